@@ -1,0 +1,17 @@
+// The application shell: start-up, the main menu loop and shutdown.
+#pragma once
+
+#include "ui/menu.h"
+
+namespace app {
+// Runs the program; never returns (ends through the quit item or an error path).
+[[noreturn]] void run();
+}  // namespace app
+
+extern pulldown_qds_struct menu_data;
+extern int date_check;
+int Return_Date_Check();
+void Random_Menu();
+void randomize();
+// What the quit item does: stops the music and ends the program with code 0.
+[[noreturn]] void quit_program();

@@ -1,0 +1,162 @@
+#include <cstdlib>
+#include <ctime>
+
+#include "app.h"
+#include "calendar/browser.h"
+#include "config/keyboard.h"
+#include "config/password.h"
+#include "config/records.h"
+#include "config/settings.h"
+#include "diary/editor.h"
+#include "diary/entry.h"
+#include "diary/textfile.h"
+#include "diary/today.h"
+#include "media/help.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/host.h"
+#include "platform/johab.h"
+#include "platform/xms.h"
+#include "sound/player.h"
+#include "ui/boxes.h"
+#include "ui/scenery.h"
+
+int date_check = 1;
+
+pulldown_qds_struct menu_data = {
+    3, 0, 27, {3, 18, 33, 0, 0, 0, 0, 0, 0, 0}, J("  보나루 메뉴  "),
+    {J(" 라  보  네 "), J(" 오  늘  은 "), J(" 모  했  니 ")},
+    {
+        {3, 0, 3, 3, {J("  도우미 누나아   "), J("   환 경  설 정   "), J("   끝        냄")}},
+        {5, 0, 18, 3,
+         {J("   오 늘  얘 기 "), J("   지 난  얘 기   "), J("   쓴 것  확 인  "), J("   쓴 것  지 움  "),
+          J("   기 억  하 기  ")}},
+        {4, 0, 33, 3, {J("   텍스트  부름 "), J("   텍스트  저장 "), J("   마루별  "), J("   연 주  시 작 ")}},
+    },
+};
+
+namespace {
+// Rows of three bar titles; row 20 is empty and keeps the initial titles.
+const char* const kTitles[25][3] = {
+    {J(" 꼬  마  야 "), J(" 오  늘  은 "), J(" 모  했  니 ")},
+    {J(" 일  기  는 "), J(" 꼬박  꼬박 "), J(" 매일  매일 ")},
+    {J(" 뫼  루  는 "), J(" 천      재 "), J(" 잉  가  봐 ")},
+    {J(" 내      겐 "), J(" 사  랑  이 "), J(" 너  무  써 ")},
+    {J(" 한      번 "), J(" 만나  줘용 "), J(" 울랄  랄라 ")},
+    {J(" 노  오  란 "), J(" 나  무  와 "), J(" 꼬  마  애 ")},
+    {J(" 책  임  져 "), J(" 책  책  책 "), J(" 채  김  져 ")},
+    {J(" 그  대  도 "), J(" 나      와 "), J(" 같  다  면 ")},
+    {J(" 눈큰  아이 "), J(" 뫼  루  는 "), J(" 착한  아이 ")},
+    {J(" 꼬  마  야 "), J(" 오  늘  은 "), J(" 모  했  니 ")},
+    {J(" 오  늘  은 "), J(" 좋  은  날 "), J(" 맞  지  비 ")},
+    {J(" 오  늘  은 "), J(" 기  분  이 "), J(" 똥이 라구? ")},
+    {J(" 사  는  게 "), J(" 힘  들  땐 "), J(" 일기써바바 ")},
+    {J(" 노  오  란 "), J(" 나  무  와 "), J(" 꼬  마  애 ")},
+    {J(" 일  기  장 "), J(" 맘에들면요 "), J(" 편  지  를 ")},
+    {J(" 뫼  루  는 "), J(" 삐돌  이가 "), J(" 아  니  다 ")},
+    {J(" 그  대  와 "), J(" 두리  함께 "), J(" 나  란  히 ")},
+    {J(" 왜  사냐고 "), J(" 묻  걸  랑 "), J(" 뽀  하  하 ")},
+    {J(" 더  이  상 "), J(" 뭘  바  래 "), J(" 이  렇  게 ")},
+    {J(" 내      겐 "), J(" 사  랑  이 "), J(" 너  무  써 ")},
+    {nullptr, nullptr, nullptr},
+    {J(" 잠      이 "), J("     막     "), J(" 오      네 ")},
+    {J(" 일  기  장 "), J(" 맘에들면요 "), J(" 편  지  를 ")},
+    {J(" 유  치  한 "), J(" 멋      에 "), J(" 사는  거지 ")},
+    {J(" 미      워 "), J(" 죽  겠  어 "), J(" 너말야  너 ")},
+};
+
+const char* const kMusicOn = J("   연 주  마 침 ");
+const char* const kMusicOff = J("   연 주  시 작 ");
+
+bool asks_password(int v) { return v == 1 || v == 3 || v == 5 || v == 7; }
+bool starts_music(int v) { return v == 1 || v == 2 || v == 5 || v == 6; }
+}  // namespace
+
+int Return_Date_Check() { return date_check; }
+
+void randomize() { std::srand(unsigned(std::time(nullptr))); }
+
+void Random_Menu() {
+    randomize();
+    int r = 0;
+    for (int i = 0; i < 10; ++i) r = std::rand() % 25;
+    if (r == 20) return;
+    for (int i = 0; i < 3; ++i) menu_data.string[i] = kTitles[r][i];
+}
+
+void quit_program() {
+    if (Return_playims() == 1) Off_music();
+    dos::exit_program(0);
+}
+
+namespace app {
+void run() {
+    host::set_close_handler([] { quit_program(); });
+    linkhan(_hiresstdhan_VGA_all_link);
+    inithan(inithiresstdhan, 11, _han8gd1, _ENGMD1_font);
+    selecthan(_all_select, _autoselect(_hanmode));
+    if (hgraphresult() < 0) puterr("This program supports only VGA and upward compatibles.", 1);
+    qd_starting(86, 30);
+    XMMlibinit();
+    Random_Menu();
+    if (dos::exists("DALMURI.CFG")) Load_DALMURI_CFG();
+    else Creat_DALMURI_CFG();
+    design();
+    if (!dos::exists("YATOP.KOR")) {
+        // A first start: the delivered user file from the data folder.
+        std::string delivered = dos::data_path("YATOP.KOR");
+        if (delivered.empty() || file_copy(delivered.c_str(), "yatop.kor") != 0) dos::exit_program(1);
+    }
+    Load_password();
+    init_han_board();
+    Change_Cursor();
+    hsetoutputmode(_putORfont16);
+    Creat_YATOP_KOR();
+    if (asks_password(Return_Pass_On_Off())) Input_Password(1);
+    if (starts_music(Return_Pass_On_Off())) playboy();
+
+    for (;;) {
+        ani_window();
+        menu_data.sub_menu[2].string[3] = Return_playims() == 1 ? kMusicOn : kMusicOff;
+        if (pulldown_qds(&menu_data) == 27) continue;
+        int cur_top = menu_data.current;
+        int cur_sub = menu_data.sub_menu[cur_top].current;
+        switch (cur_top * 10 + cur_sub) {
+        case 0: special(60, 150, 3); break;
+        case 1: Set_enviroment(); break;
+        case 2: quit_program();
+        case 10:
+            ani_eye(388, 19);
+            init_title();
+            newedit();
+            qdbar1(377, 8, 623, 129, 10, 171);
+            qdbar1(383, 14, 617, 123, 4, 164);
+            ani_eye_back(388, 19);
+            break;
+        case 11:
+            date_check = 0;
+            Book_View();
+            hwindowpxy(0, 0, 800, 600);
+            cal_main(81, 131);
+            date_check = 1;
+            break;
+        case 12: {
+            int before_font_color = _CW->forecolor;
+            Change_Font();
+            _CW->forecolor = Return_font_color();
+            See2();
+            _CW->forecolor = before_font_color;
+            registerhanfont(_han8gd1);
+            break;
+        }
+        case 13: delete_yegi(); break;
+        case 14: save_man(); break;
+        case 20: Enter_The_Sandman(); break;
+        case 21: Master_Of_Puppets(2); break;
+        case 22: Intro_Piro(200, 150); break;
+        case 23: playboy(); break;
+        default: break;
+        }
+    }
+}
+}  // namespace app

@@ -1,0 +1,4 @@
+// The calendar browser.
+#pragma once
+
+void cal_main(int px, int py);

@@ -1,0 +1,65 @@
+#include "records.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos.h"
+#include "platform/hangul.h"
+
+qd_config_struct config_data;
+qd_user_struct user_data;
+
+namespace {
+// Reads up to `size` bytes of `name` over `rec`; a short file fills only the leading fields.
+void read_block(const char* name, void* rec, size_t size) {
+    FILE* f = dos::open(name, "rb");
+    if (!f) puterr("Error opening file.", 1);
+    unsigned char buf[256];
+    size_t n = std::fread(buf, 1, size, f);
+    std::fclose(f);
+    std::memcpy(rec, buf, n);
+}
+}  // namespace
+
+void Default_config() {
+    std::memset(&config_data, 0, sizeof config_data);
+    config_data.han_board = 0;
+    config_data.font_color = 14;
+    config_data.paper_color = 157;
+    config_data.cursor_color = 90;
+    config_data.pass_on_off = 5;
+    config_data.font_figure = 1;
+    config_data.cursor_figure = 4;
+    std::strcpy(config_data.ims_directory, "IMS");
+    std::strcpy(config_data.ims_file, "NI-WHITE.IMS");
+    std::strcpy(config_data.data_directory, "DATA");
+    config_data.adlib_card = 1;
+}
+
+void Creat_DALMURI_CFG() {
+    Default_config();
+    Save_config();
+}
+
+void Load_DALMURI_CFG() { read_block("dalmuri.cfg", &config_data, sizeof config_data); }
+
+void Save_config() {
+    if (dos::write_file_atomic("dalmuri.cfg", &config_data, sizeof config_data) != 0) {
+        std::fputs("Error opening file.", stderr);
+        dos::exit_program(1);
+    }
+}
+
+void Load_password() { read_block("yatop.kor", &user_data, sizeof user_data); }
+
+int Save_password() { return dos::write_file_atomic("yatop.kor", &user_data, sizeof user_data); }
+
+int Return_font_color() { return config_data.font_color + 1; }
+int Return_paper_color() { return config_data.paper_color + 1; }
+int Return_font_figure() { return config_data.font_figure + 1; }
+int Return_adlib_card() { return config_data.adlib_card; }
+int Return_Pass_On_Off() { return config_data.pass_on_off; }
+char* Return_name() { return user_data.name; }
+char* Return_data_directory() { return config_data.data_directory; }
+char* Return_ims_directory() { return config_data.ims_directory; }
+char* Return_ims_file() { return config_data.ims_file; }

@@ -1,0 +1,54 @@
+// The settings record (dalmuri.cfg, 189 bytes) and the user record (yatop.kor, 26 bytes),
+// kept as raw little-endian blocks, and their accessors.
+#pragma once
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct qd_config_struct {
+    int16_t han_board;       // 0 two-set, 1 three-set 389, 2 three-set 390
+    int16_t font_color;      // colour number - 1
+    int16_t paper_color;     // colour number - 1
+    int16_t cursor_color;    // colour number - 1
+    int16_t pass_on_off;     // start-up options 0..7
+    int16_t font_figure;     // font number - 1
+    int16_t cursor_figure;   // cursor attribute 0..8
+    char ims_directory[80];
+    char ims_file[13];
+    char data_directory[80];
+    int16_t adlib_card;      // 1: an FM card is present
+};
+
+struct qd_user_struct {
+    char name[17];
+    char password[9];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(qd_config_struct) == 189, "dalmuri.cfg is 189 bytes");
+static_assert(sizeof(qd_user_struct) == 26, "yatop.kor is 26 bytes");
+
+extern qd_config_struct config_data;
+extern qd_user_struct user_data;
+
+inline constexpr const char* kFirstUsePassword = "80461";
+
+void Creat_DALMURI_CFG();
+void Load_DALMURI_CFG();
+void Save_config();
+void Load_password();
+// Writes yatop.kor owner-only, whole or not at all. Returns 0, or -1 when it could
+// not be written (the old file stays as it was).
+int Save_password();
+// Fills config_data with the defaults without writing anything.
+void Default_config();
+
+int Return_font_color();
+int Return_paper_color();
+int Return_font_figure();
+int Return_adlib_card();
+int Return_Pass_On_Off();
+char* Return_name();
+char* Return_data_directory();
+char* Return_ims_directory();
+char* Return_ims_file();

@@ -1,0 +1,4 @@
+// The line-table editor.
+#pragma once
+
+void newedit();

@@ -1,0 +1,4 @@
+// The current entry and the entry files.
+#pragma once
+
+void init_title();

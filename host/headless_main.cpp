@@ -1,0 +1,90 @@
+// marubyeol-headless --home DIR [--data DIR] [--date YYYY-MM-DD] [--keys FILE|-]
+//                    [--shots DIR] [--audio FILE.wav]
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "../app/app.h"
+#include "../platform/dos.h"
+#include "headless.h"
+#include "home.h"
+
+namespace {
+int usage() {
+    std::fprintf(stderr,
+                 "usage: marubyeol-headless --home DIR [--data DIR] [--date YYYY-MM-DD] "
+                 "[--keys FILE|-] [--shots DIR] [--audio FILE.wav]\n");
+    return 2;
+}
+
+std::string absolute(const std::string& p) {
+    if (p.empty() || p[0] == '/') return p;
+    char buf[4096];
+    if (!getcwd(buf, sizeof buf)) return p;
+    return std::string(buf) + "/" + p;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string home_dir, data, date, keys, shots, audio;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto val = [&](std::string& v) {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        bool ok = (a == "--home" && val(home_dir)) || (a == "--data" && val(data)) ||
+                  (a == "--date" && val(date)) || (a == "--keys" && val(keys)) ||
+                  (a == "--shots" && val(shots)) || (a == "--audio" && val(audio));
+        if (!ok) return usage();
+    }
+    if (home_dir.empty()) return usage();
+    HeadlessHost::Options o;
+    if (!date.empty()) {
+        if (std::sscanf(date.c_str(), "%d-%d-%d", &o.year, &o.month, &o.day) != 3 || o.year < 1 ||
+            o.year > 9999 || o.month < 1 || o.month > 12 || o.day < 1 || o.day > 31) {
+            std::fprintf(stderr, "bad --date %s (want YYYY-MM-DD)\n", date.c_str());
+            return 2;
+        }
+    }
+    std::string script;
+    if (keys == "-") {
+        std::stringstream ss;
+        ss << std::cin.rdbuf();
+        script = ss.str();
+    } else if (!keys.empty()) {
+        std::ifstream f(keys, std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "cannot read %s\n", keys.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << f.rdbuf();
+        script = ss.str();
+    }
+    std::vector<keyscript::Item> items;
+    std::string err;
+    if (!keyscript::parse(script, items, err)) {
+        std::fprintf(stderr, "key script: %s\n", err.c_str());
+        return 2;
+    }
+    o.shots = absolute(shots);
+    o.audio = absolute(audio);
+    if (!o.shots.empty()) ::mkdir(o.shots.c_str(), 0700);
+    std::string data_dir = absolute(home::choose_data_dir(absolute(data)));
+    dos::set_data_dir(data_dir);
+    static HeadlessHost h(o);
+    h.push(items);
+    host::set(&h);
+    if (!home::enter(absolute(home_dir), data_dir)) return 1;
+    app::run();
+    dos::exit_program(0);
+}

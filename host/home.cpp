@@ -1,0 +1,107 @@
+#include "home.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "../platform/dos.h"
+
+namespace home {
+namespace {
+bool is_dir(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool make_dirs(const std::string& p) {
+    if (p.empty() || is_dir(p)) return true;
+    size_t slash = p.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !make_dirs(p.substr(0, slash))) return false;
+    return ::mkdir(p.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+std::string exe_dir() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    buf[n] = 0;
+    std::string s(buf);
+    return s.substr(0, s.rfind('/'));
+}
+
+void copy_if_missing(const std::string& from, const std::string& to) {
+    struct stat st;
+    if (::stat(to.c_str(), &st) == 0) return;
+    FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return;
+    std::string tmp = to + ".part";
+    FILE* out = std::fopen(tmp.c_str(), "wb");
+    if (!out) { std::fclose(in); return; }
+    char buf[65536];
+    size_t n;
+    bool ok = true;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
+        if (std::fwrite(buf, 1, n, out) != n) { ok = false; break; }
+    std::fclose(in);
+    if (std::fclose(out) != 0) ok = false;
+    if (ok) std::rename(tmp.c_str(), to.c_str());
+    else std::remove(tmp.c_str());
+}
+}  // namespace
+
+std::string choose_data_dir(const std::string& given) {
+    if (!given.empty()) return given;
+    if (const char* e = std::getenv("MARUBYEOL_DATA"); e && *e) return e;
+    std::string beside = exe_dir() + "/data";
+    if (is_dir(beside)) return beside;
+    std::string installed = exe_dir() + "/../share/marubyeol";
+    if (is_dir(installed)) return installed;
+#ifdef MB_DATA_DIR
+    return MB_DATA_DIR;
+#else
+    return beside;
+#endif
+}
+
+bool enter(const std::string& given, const std::string& data_dir) {
+    ::umask(077);
+    std::string dir = given;
+    if (dir.empty()) {
+        if (const char* e = std::getenv("MARUBYEOL_HOME"); e && *e) dir = e;
+    }
+    if (dir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        if (xdg && *xdg) dir = std::string(xdg) + "/marubyeol";
+        else if (const char* h = std::getenv("HOME"); h && *h) dir = std::string(h) + "/.local/share/marubyeol";
+        else dir = "./marubyeol-home";
+    }
+    bool fresh = !is_dir(dir);
+    if (!make_dirs(dir)) {
+        std::fprintf(stderr, "cannot create the diary home %s: %s\n", dir.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (fresh) ::chmod(dir.c_str(), 0700);
+    if (::chdir(dir.c_str()) != 0) {
+        std::fprintf(stderr, "cannot enter the diary home %s: %s\n", dir.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (!dos::exists("DATA")) ::mkdir("DATA", 0700);
+    if (!dos::exists("IMS")) ::mkdir("IMS", 0700);
+    std::string ims_dir = dos::resolve("IMS");
+    std::string src = data_dir + "/IMS";
+    if (DIR* d = ::opendir(src.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            copy_if_missing(src + "/" + e->d_name, ims_dir + "/" + e->d_name);
+        }
+        ::closedir(d);
+    }
+    return true;
+}
+}  // namespace home

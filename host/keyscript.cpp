@@ -1,0 +1,100 @@
+#include "keyscript.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "uskeys.h"
+
+namespace keyscript {
+namespace {
+struct Named { const char* name; int code; };
+constexpr Named kNamed[] = {
+    {"Enter", 13},        {"Esc", 27},          {"Tab", 9},           {"Bksp", 8},
+    {"Up", 0x4800},       {"Down", 0x5000},     {"Left", 0x4B00},     {"Right", 0x4D00},
+    {"Home", 0x4700},     {"End", 0x4F00},      {"PgUp", 0x4900},     {"PgDn", 0x5100},
+    {"Ins", 0x5200},      {"Del", 0x5300},      {"F1", 0x3B00},       {"F2", 0x3C00},
+    {"F3", 0x3D00},       {"F4", 0x3E00},       {"F5", 0x3F00},       {"F6", 0x4000},
+    {"F7", 0x4100},       {"F8", 0x4200},       {"F9", 0x4300},       {"F10", 0x4400},
+    {"F11", 0x8500},      {"F12", 0x8600},      {"Ctrl+Left", 0x7300}, {"Ctrl+Right", 0x7400},
+    {"Ctrl+Home", 0x7700}, {"Ctrl+End", 0x7500}, {"Shift+Tab", 0x0F00},
+};
+
+bool iequals(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return i == a.size() && !b[i];
+}
+}  // namespace
+
+host::KeyEvent char_key(int c) {
+    host::KeyEvent ev;
+    ev.code = c;
+    ev.ascii = c;
+    uskeys::Key k = uskeys::of_char(c);
+    if (k.shift) ev.mods |= host::kShift;
+    return ev;
+}
+
+bool parse(const std::string& t, std::vector<Item>& out, std::string& error) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        char c = t[i];
+        if (c == '\n' || c == '\r') continue;
+        if (c == '{') {
+            if (i + 1 < t.size() && t[i + 1] == '{') {
+                Item it;
+                it.key = char_key('{');
+                out.push_back(it);
+                ++i;
+                continue;
+            }
+            size_t end = t.find('}', i);
+            if (end == std::string::npos) { error = "unclosed {"; return false; }
+            std::string name = t.substr(i + 1, end - i - 1);
+            i = end;
+            Item it;
+            if (name.rfind("wait ", 0) == 0) {
+                it.kind = Item::kWait;
+                it.ticks = std::strtol(name.c_str() + 5, nullptr, 10);
+                out.push_back(it);
+                continue;
+            }
+            if (name.rfind("shot ", 0) == 0) {
+                it.kind = Item::kShot;
+                it.name = name.substr(5);
+                out.push_back(it);
+                continue;
+            }
+            bool found = false;
+            for (const Named& n : kNamed)
+                if (iequals(name, n.name)) { it.key.code = n.code; found = true; break; }
+            if (!found && name.size() == 5 && iequals(name.substr(0, 4), "Alt+") && std::isalpha(static_cast<unsigned char>(name[4]))) {
+                int ch = std::tolower(static_cast<unsigned char>(name[4]));
+                it.key.code = uskeys::alt_code(uskeys::of_char(ch).scan);
+                it.key.mods = host::kAlt;
+                found = true;
+            }
+            if (!found && name.size() == 6 && iequals(name.substr(0, 5), "Ctrl+") && std::isalpha(static_cast<unsigned char>(name[5]))) {
+                it.key.code = std::tolower(static_cast<unsigned char>(name[5])) - 'a' + 1;
+                it.key.mods = host::kCtrl;
+                found = true;
+            }
+            if (!found && iequals(name, "Shift+Space")) {
+                it.key.code = ' ';
+                it.key.ascii = ' ';
+                it.key.mods = host::kShift;
+                found = true;
+            }
+            if (!found && iequals(name, "HanYeong")) { it.key.hanyeong = true; found = true; }
+            if (!found && iequals(name, "Close")) { it.key.close = true; found = true; }
+            if (!found) { error = "unknown key {" + name + "}"; return false; }
+            out.push_back(it);
+            continue;
+        }
+        Item it;
+        it.key = char_key(static_cast<unsigned char>(c));
+        out.push_back(it);
+    }
+    return true;
+}
+}  // namespace keyscript

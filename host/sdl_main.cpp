@@ -1,0 +1,331 @@
+// The windowed program: the 640 x 480 screen scaled by a whole factor in an SDL window.
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <thread>
+#include <vector>
+#include <cctype>
+#include <algorithm>
+
+#include "../app/app.h"
+#include "../platform/host.h"
+#include "../platform/audio.h"
+#include "../platform/dos.h"
+#include "../platform/screen.h"
+#include "home.h"
+#include "uskeys.h"
+
+namespace {
+
+int scan_of(SDL_Scancode s) {
+    switch (s) {
+    case SDL_SCANCODE_ESCAPE: return 0x01;
+    case SDL_SCANCODE_1: return 0x02; case SDL_SCANCODE_2: return 0x03; case SDL_SCANCODE_3: return 0x04;
+    case SDL_SCANCODE_4: return 0x05; case SDL_SCANCODE_5: return 0x06; case SDL_SCANCODE_6: return 0x07;
+    case SDL_SCANCODE_7: return 0x08; case SDL_SCANCODE_8: return 0x09; case SDL_SCANCODE_9: return 0x0A;
+    case SDL_SCANCODE_0: return 0x0B; case SDL_SCANCODE_MINUS: return 0x0C; case SDL_SCANCODE_EQUALS: return 0x0D;
+    case SDL_SCANCODE_BACKSPACE: return 0x0E; case SDL_SCANCODE_TAB: return 0x0F;
+    case SDL_SCANCODE_Q: return 0x10; case SDL_SCANCODE_W: return 0x11; case SDL_SCANCODE_E: return 0x12;
+    case SDL_SCANCODE_R: return 0x13; case SDL_SCANCODE_T: return 0x14; case SDL_SCANCODE_Y: return 0x15;
+    case SDL_SCANCODE_U: return 0x16; case SDL_SCANCODE_I: return 0x17; case SDL_SCANCODE_O: return 0x18;
+    case SDL_SCANCODE_P: return 0x19; case SDL_SCANCODE_LEFTBRACKET: return 0x1A; case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 0x1C;
+    case SDL_SCANCODE_A: return 0x1E; case SDL_SCANCODE_S: return 0x1F; case SDL_SCANCODE_D: return 0x20;
+    case SDL_SCANCODE_F: return 0x21; case SDL_SCANCODE_G: return 0x22; case SDL_SCANCODE_H: return 0x23;
+    case SDL_SCANCODE_J: return 0x24; case SDL_SCANCODE_K: return 0x25; case SDL_SCANCODE_L: return 0x26;
+    case SDL_SCANCODE_SEMICOLON: return 0x27; case SDL_SCANCODE_APOSTROPHE: return 0x28; case SDL_SCANCODE_GRAVE: return 0x29;
+    case SDL_SCANCODE_BACKSLASH: return 0x2B; case SDL_SCANCODE_Z: return 0x2C; case SDL_SCANCODE_X: return 0x2D;
+    case SDL_SCANCODE_C: return 0x2E; case SDL_SCANCODE_V: return 0x2F; case SDL_SCANCODE_B: return 0x30;
+    case SDL_SCANCODE_N: return 0x31; case SDL_SCANCODE_M: return 0x32; case SDL_SCANCODE_COMMA: return 0x33;
+    case SDL_SCANCODE_PERIOD: return 0x34; case SDL_SCANCODE_SLASH: return 0x35; case SDL_SCANCODE_SPACE: return 0x39;
+    case SDL_SCANCODE_F1: return 0x3B; case SDL_SCANCODE_F2: return 0x3C; case SDL_SCANCODE_F3: return 0x3D;
+    case SDL_SCANCODE_F4: return 0x3E; case SDL_SCANCODE_F5: return 0x3F; case SDL_SCANCODE_F6: return 0x40;
+    case SDL_SCANCODE_F7: return 0x41; case SDL_SCANCODE_F8: return 0x42; case SDL_SCANCODE_F9: return 0x43;
+    case SDL_SCANCODE_F10: return 0x44; case SDL_SCANCODE_F11: return 0x85; case SDL_SCANCODE_F12: return 0x86;
+    case SDL_SCANCODE_HOME: case SDL_SCANCODE_KP_7: return 0x47;
+    case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: return 0x48;
+    case SDL_SCANCODE_PAGEUP: case SDL_SCANCODE_KP_9: return 0x49;
+    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: return 0x4B;
+    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: return 0x4D;
+    case SDL_SCANCODE_END: case SDL_SCANCODE_KP_1: return 0x4F;
+    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: return 0x50;
+    case SDL_SCANCODE_PAGEDOWN: case SDL_SCANCODE_KP_3: return 0x51;
+    case SDL_SCANCODE_INSERT: case SDL_SCANCODE_KP_0: return 0x52;
+    case SDL_SCANCODE_DELETE: case SDL_SCANCODE_KP_PERIOD: return 0x53;
+    default: return 0;
+    }
+}
+
+// Extended keys: scan code x 256, with the Ctrl variants of the PC BIOS.
+int extended(int scan, int mods) {
+    if (mods & host::kCtrl) {
+        switch (scan) {
+        case 0x4B: return 0x7300; case 0x4D: return 0x7400; case 0x47: return 0x7700;
+        case 0x4F: return 0x7500; case 0x49: return 0x8400; case 0x51: return 0x7600;
+        default: break;
+        }
+    }
+    if ((mods & host::kShift) && scan >= 0x3B && scan <= 0x44) return (scan - 0x3B + 0x54) << 8;
+    if ((mods & host::kCtrl) && scan >= 0x3B && scan <= 0x44) return (scan - 0x3B + 0x5E) << 8;
+    if ((mods & host::kAlt) && scan >= 0x3B && scan <= 0x44) return (scan - 0x3B + 0x68) << 8;
+    return scan << 8;
+}
+
+class SdlHost : public host::Host {
+public:
+    bool init() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        int scale = 2;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            while (scale > 1 && (640 * scale > usable.w || 480 * scale > usable.h)) --scale;
+        }
+        win_ = SDL_CreateWindow("마루별", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                                480 * scale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        if (!win_) return false;
+        SDL_StopTextInput();
+        start_ = std::chrono::steady_clock::now();
+        open_audio();
+        return true;
+    }
+
+    void open_audio() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{}, got{};
+            want.freq = audio::kRate;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 1024;
+            want.callback = [](void*, Uint8* stream, int len) {
+                audio::render(reinterpret_cast<int16_t*>(stream), len / 2);
+            };
+            dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+            if (dev_) {
+                SDL_PauseAudioDevice(dev_, 0);
+                return;
+            }
+        }
+        // No audio device: advance the stream in real time, silently.
+        run_ = true;
+        ticker_ = std::thread([this] {
+            auto t0 = std::chrono::steady_clock::now();
+            uint64_t done = 0;
+            int16_t buf[1024];
+            while (run_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+                uint64_t want = uint64_t(us) * audio::kRate / 1000000u;
+                while (done < want) {
+                    int n = int(std::min<uint64_t>(want - done, 1024));
+                    audio::render(buf, n);
+                    done += uint64_t(n);
+                }
+            }
+        });
+    }
+
+    bool has_display() override { return win_ != nullptr; }
+
+    void present(bool force) override {
+        pump();
+        auto now = std::chrono::steady_clock::now();
+        if (!force && !screen::dirty()) return;
+        if (!force && now - last_present_ < std::chrono::milliseconds(15)) return;
+        draw();
+        last_present_ = now;
+    }
+
+    void draw() {
+        SDL_Surface* s = SDL_GetWindowSurface(win_);
+        if (!s) return;
+        screen::clear_dirty();
+        uint32_t lut[256];
+        for (int i = 0; i < 256; ++i)
+            lut[i] = SDL_MapRGB(s->format, screen::palette[i * 3], screen::palette[i * 3 + 1], screen::palette[i * 3 + 2]);
+        int scale = std::max(1, std::min(s->w / 640, s->h / 480));
+        int ox = (s->w - 640 * scale) / 2, oy = (s->h - 480 * scale) / 2;
+        SDL_LockSurface(s);
+        if (s->format->BytesPerPixel == 4) {
+            if (ox > 0 || oy > 0) std::memset(s->pixels, 0, size_t(s->pitch) * size_t(s->h));
+            for (int y = 0; y < 480; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(oy + y * scale) * size_t(s->pitch)) + ox;
+                for (int x = 0; x < 640; ++x) {
+                    uint32_t c = lut[screen::pixels[y][x]];
+                    for (int k = 0; k < scale; ++k) row[x * scale + k] = c;
+                }
+                for (int k = 1; k < scale; ++k)
+                    std::memcpy(reinterpret_cast<uint8_t*>(row) + size_t(k) * size_t(s->pitch), row, size_t(640 * scale) * 4);
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_UpdateWindowSurface(win_);
+    }
+
+    void pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+
+    void handle(const SDL_Event& e) {
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            host::KeyEvent ev;
+            ev.close = true;
+            queue_.push_back(ev);
+            return;
+        }
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            draw();
+            return;
+        }
+        if (e.type == SDL_KEYUP && e.key.keysym.scancode == SDL_SCANCODE_RALT && ralt_alone_) {
+            ralt_alone_ = false;
+            host::KeyEvent ev;
+            ev.hanyeong = true;
+            queue_.push_back(ev);
+            return;
+        }
+        if (e.type != SDL_KEYDOWN) return;
+        SDL_Scancode sc = e.key.keysym.scancode;
+        SDL_Keymod km = SDL_Keymod(e.key.keysym.mod);
+        if (sc == SDL_SCANCODE_RALT) { ralt_alone_ = true; return; }
+        ralt_alone_ = false;
+        if (sc == SDL_SCANCODE_LANG1) {
+            host::KeyEvent ev;
+            ev.hanyeong = true;
+            queue_.push_back(ev);
+            return;
+        }
+        if (sc == SDL_SCANCODE_RETURN && (km & KMOD_ALT)) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(win_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            draw();
+            return;
+        }
+        if (sc == SDL_SCANCODE_PRINTSCREEN) {
+            char name[64];
+            std::time_t t = std::time(nullptr);
+            std::strftime(name, sizeof name, "shot-%Y%m%d-%H%M%S.png", std::localtime(&t));
+            screen::save_png(name);
+            return;
+        }
+        host::KeyEvent ev;
+        if (km & KMOD_SHIFT) ev.mods |= host::kShift;
+        if (km & KMOD_CTRL) ev.mods |= host::kCtrl;
+        if (km & KMOD_ALT) ev.mods |= host::kAlt;
+        if (km & KMOD_CAPS) ev.mods |= host::kCaps;
+        int scan = scan_of(sc);
+        if (scan == 0) return;
+        bool shift = ev.mods & host::kShift;
+        int ch = uskeys::char_of(scan, shift);
+        if (ev.mods & host::kAlt) {
+            ev.code = uskeys::alt_code(scan);
+            if (!ev.code) ev.code = extended(scan, ev.mods);
+        } else if (ev.mods & host::kCtrl) {
+            if (ch && std::isalpha(ch)) ev.code = std::tolower(ch) - 'a' + 1;
+            else if (scan == 0x1C) ev.code = 10;
+            else if (!ch) ev.code = extended(scan, ev.mods);
+            else return;
+        } else if (ch) {
+            ev.ascii = ch;
+            ev.code = ch;
+            if ((ev.mods & host::kCaps) && std::isalpha(ch))
+                ev.code = shift ? std::tolower(ch) : std::toupper(ch);
+        } else if (scan == 0x01) ev.code = 27;
+        else if (scan == 0x0E) ev.code = 8;
+        else if (scan == 0x0F) ev.code = shift ? 0x0F00 : 9;
+        else if (scan == 0x1C) ev.code = 13;
+        else ev.code = extended(scan, ev.mods);
+        queue_.push_back(ev);
+    }
+
+    bool poll_key(host::KeyEvent& ev, bool wait) override {
+        for (;;) {
+            pump();
+            if (!queue_.empty()) {
+                ev = queue_.front();
+                queue_.erase(queue_.begin());
+                return true;
+            }
+            if (!wait) return false;
+            present(false);
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 16)) handle(e);
+        }
+    }
+
+    uint64_t now_us() override {
+        return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count());
+    }
+
+    void sleep_until_us(uint64_t t) override {
+        for (;;) {
+            uint64_t n = now_us();
+            if (n >= t) return;
+            present(false);
+            uint64_t left = t - n;
+            SDL_Delay(Uint32(std::min<uint64_t>(left / 1000 + 1, 10)));
+        }
+    }
+
+    void today(int& y, int& m, int& d) override {
+        std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        y = tm.tm_year + 1900;
+        m = tm.tm_mon + 1;
+        d = tm.tm_mday;
+    }
+
+    void shutdown(int) override {
+        run_ = false;
+        if (ticker_.joinable()) ticker_.join();
+        if (dev_) SDL_CloseAudioDevice(dev_);
+        dev_ = 0;
+        if (win_) SDL_DestroyWindow(win_);
+        win_ = nullptr;
+        SDL_Quit();
+    }
+
+private:
+    SDL_Window* win_ = nullptr;
+    SDL_AudioDeviceID dev_ = 0;
+    std::vector<host::KeyEvent> queue_;
+    std::chrono::steady_clock::time_point start_, last_present_;
+    std::atomic<bool> run_{false};
+    std::thread ticker_;
+    bool fullscreen_ = false;
+    bool ralt_alone_ = false;
+};
+
+// Used when there is no display: the program reports it and ends.
+class NoDisplayHost : public host::Host {
+public:
+    bool has_display() override { return false; }
+    void present(bool) override {}
+    bool poll_key(host::KeyEvent&, bool) override { return false; }
+    uint64_t now_us() override { return 0; }
+    void sleep_until_us(uint64_t) override {}
+    void today(int& y, int& m, int& d) override { y = 1997; m = 1; d = 1; }
+    void shutdown(int) override {}
+};
+}  // namespace
+
+int main(int, char**) {
+    std::string data_dir = home::choose_data_dir("");
+    dos::set_data_dir(data_dir);
+    static SdlHost sdl;
+    static NoDisplayHost none;
+    if (sdl.init()) host::set(&sdl);
+    else host::set(&none);
+    if (!home::enter("", data_dir)) return 1;
+    app::run();
+    dos::exit_program(0);
+}

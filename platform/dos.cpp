@@ -1,0 +1,296 @@
+#include "dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "audio.h"
+#include "host.h"
+#include "keys.h"
+
+// ---- keys ----
+
+namespace {
+int g_pending_scan = 0;
+}
+
+int getch() {
+    if (g_pending_scan) {
+        int s = g_pending_scan;
+        g_pending_scan = 0;
+        return s;
+    }
+    host::KeyEvent ev;
+    keys::read(ev);
+    if (ev.code > 0xFF) {
+        g_pending_scan = ev.code >> 8;
+        return 0;
+    }
+    return ev.code;
+}
+
+int kbhit() { return g_pending_scan || keys::waiting(); }
+
+int getxch() {
+    host::KeyEvent ev;
+    keys::read(ev);
+    return ev.code;
+}
+
+// ---- speaker and time ----
+
+void sound(unsigned hz) { audio::speaker(hz); }
+void nosound() { audio::speaker(0); }
+
+void delay(unsigned ms) {
+    auto& h = host::get();
+    h.present();
+    h.sleep_until_us(h.now_us() + uint64_t(ms) * 1000u);
+    h.present();
+}
+
+namespace dos {
+namespace {
+long g_last_tick = -1;
+int g_same = 0;
+long tick_at(uint64_t us) { return long(double(us) * kTicksPerSecond / 1e6); }
+}  // namespace
+
+long clock() {
+    auto& h = host::get();
+    h.present();
+    long t = tick_at(h.now_us());
+    if (t == g_last_tick) {
+        if (++g_same >= 2) {
+            // polled again within the same tick: sleep to the next one
+            uint64_t next = uint64_t(double(t + 1) * 1e6 / kTicksPerSecond) + 1;
+            h.sleep_until_us(next);
+            t = tick_at(h.now_us());
+            g_same = 0;
+        }
+    } else {
+        g_same = 0;
+    }
+    g_last_tick = t;
+    return t;
+}
+}  // namespace dos
+
+void getdate(struct date* d) {
+    int y, m, day;
+    host::get().today(y, m, day);
+    d->da_year = y;
+    d->da_mon = char(m);
+    d->da_day = char(day);
+}
+
+// ---- names and paths ----
+
+namespace {
+std::string slashes(const char* name) {
+    std::string s(name ? name : "");
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+bool iequal(const std::string& a, const char* b) {
+    size_t n = a.size();
+    if (std::strlen(b) != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool match_here(const char* p, const char* s) {
+    for (;; ++p, ++s) {
+        if (*p == '*') {
+            while (*p == '*') ++p;
+            if (!*p) return true;
+            for (; *s; ++s)
+                if (match_here(p, s)) return true;
+            return match_here(p, s);
+        }
+        if (!*p) return !*s;
+        if (!*s) return false;
+        if (*p != '?' && std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*s)))
+            return false;
+    }
+}
+
+std::string g_data_dir;
+}  // namespace
+
+bool dos_match(const char* pattern, const char* name) {
+    std::string p(pattern);
+    // DOS: "*.*" and "*." forms also match names without an extension
+    if (p == "*.*" || p == "*") return true;
+    if (match_here(p.c_str(), name)) return true;
+    if (!std::strchr(name, '.') && p.size() >= 2 && p.compare(p.size() - 2, 2, ".*") == 0)
+        return match_here(p.substr(0, p.size() - 2).c_str(), name);
+    if (!std::strchr(name, '.') && !p.empty() && p.back() == '.')
+        return match_here(p.substr(0, p.size() - 1).c_str(), name);
+    return false;
+}
+
+namespace dos {
+std::string resolve(const char* name) {
+    std::string s = slashes(name);
+    if (s.empty()) return s;
+    struct stat st;
+    if (::stat(s.c_str(), &st) == 0) return s;
+    std::string out = s[0] == '/' ? "/" : "";
+    size_t i = s[0] == '/' ? 1 : 0;
+    bool found_all = true;
+    while (i <= s.size()) {
+        size_t j = s.find('/', i);
+        if (j == std::string::npos) j = s.size();
+        std::string part = s.substr(i, j - i);
+        i = j + 1;
+        if (part.empty()) continue;
+        std::string base = out.empty() ? "." : out;
+        std::string exact = out + part;
+        if (found_all && ::stat(exact.c_str(), &st) != 0) {
+            std::string hit;
+            if (DIR* d = ::opendir(base.c_str())) {
+                while (dirent* e = ::readdir(d)) {
+                    if (iequal(part, e->d_name)) { hit = e->d_name; break; }
+                }
+                ::closedir(d);
+            }
+            if (hit.empty()) found_all = false;
+            else part = hit;
+        }
+        out += part;
+        if (j < s.size()) out += '/';
+    }
+    return found_all ? out : s;
+}
+
+FILE* open(const char* name, const char* mode) { return std::fopen(resolve(name).c_str(), mode); }
+
+bool exists(const char* name) {
+    struct stat st;
+    return ::stat(resolve(name).c_str(), &st) == 0;
+}
+
+int write_file_atomic(const char* name, const void* data, size_t size) {
+    std::string target = resolve(name);
+    std::string dir = ".";
+    size_t slash = target.rfind('/');
+    if (slash != std::string::npos) dir = slash == 0 ? "/" : target.substr(0, slash);
+    std::string tmpl = dir + "/.mrb-XXXXXX";
+    std::vector<char> t(tmpl.begin(), tmpl.end());
+    t.push_back(0);
+    int fd = ::mkstemp(t.data());
+    if (fd < 0) return -1;
+    const char* p = static_cast<const char*>(data);
+    size_t left = size;
+    bool ok = true;
+    while (left > 0) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        p += w;
+        left -= size_t(w);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(t.data(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(t.data());
+    return ok ? 0 : -1;
+}
+
+const std::string& data_dir() { return g_data_dir; }
+void set_data_dir(const std::string& dir) { g_data_dir = dir; }
+
+std::string data_path(const char* name) {
+    struct stat st;
+    std::string here = resolve(name);
+    if (::stat(here.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return here;
+    if (g_data_dir.empty()) return "";
+    std::string there = resolve((g_data_dir + "/" + slashes(name)).c_str());
+    if (::stat(there.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return there;
+    return "";
+}
+
+FILE* open_data(const char* name) {
+    std::string p = data_path(name);
+    return p.empty() ? nullptr : std::fopen(p.c_str(), "rb");
+}
+
+void exit_program(int code) {
+    audio::speaker(0);
+    host::get().shutdown(code);
+    std::fflush(nullptr);
+    std::exit(code);
+}
+}  // namespace dos
+
+// ---- directory search ----
+
+ffblk::~ffblk() {
+    if (dir_) ::closedir(static_cast<DIR*>(dir_));
+}
+
+namespace {
+std::string g_unused;
+}
+
+int findnext(ffblk* f) {
+    if (!f || !f->dir_) return -1;
+    DIR* d = static_cast<DIR*>(f->dir_);
+    std::string base = f->pattern_.substr(0, f->pattern_.rfind('/') + 1);
+    std::string pat = f->pattern_.substr(f->pattern_.rfind('/') + 1);
+    while (dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        bool dots = std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0;
+        if (!dots && !dos_match(pat.c_str(), n)) continue;
+        if (dots && !(pat == "*.*" || pat == "*" || pat == n)) continue;
+        struct stat st;
+        std::string full = (base.empty() ? std::string("./") : base) + n;
+        if (::stat(full.c_str(), &st) != 0) continue;
+        int attr = 0;
+        if (S_ISDIR(st.st_mode)) attr |= FA_DIREC;
+        else if (!S_ISREG(st.st_mode)) continue;
+        else attr |= FA_ARCH;
+        if (n[0] == '.' && !dots) attr |= FA_HIDDEN;
+        if (::access(full.c_str(), W_OK) != 0) attr |= FA_RDONLY;
+        if ((attr & FA_DIREC) && !(f->attrib_ & FA_DIREC)) continue;
+        if ((attr & FA_HIDDEN) && !(f->attrib_ & FA_HIDDEN)) continue;
+        f->ff_attrib = char(attr);
+        f->ff_fsize = long(st.st_size);
+        std::strncpy(f->ff_name, n, sizeof f->ff_name - 1);
+        f->ff_name[sizeof f->ff_name - 1] = 0;
+        return 0;
+    }
+    ::closedir(d);
+    f->dir_ = nullptr;
+    return -1;
+}
+
+int findfirst(const char* pattern, ffblk* f, int attrib) {
+    if (!f || !pattern) return -1;
+    if (f->dir_) { ::closedir(static_cast<DIR*>(f->dir_)); f->dir_ = nullptr; }
+    std::string p = slashes(pattern);
+    size_t slash = p.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : p.substr(0, slash));
+    if (slash != std::string::npos) dir = dos::resolve(dir.c_str());
+    std::string pat = slash == std::string::npos ? p : p.substr(slash + 1);
+    f->pattern_ = (slash == std::string::npos ? std::string() : dir + "/") + pat;
+    f->attrib_ = attrib;
+    f->dir_ = ::opendir(dir.c_str());
+    if (!f->dir_) return -1;
+    return findnext(f);
+}

@@ -1,0 +1,83 @@
+// The DOS services the program uses: keys, the tick clock, the speaker, the date,
+// files and directories (names matched without regard to case, as on DOS).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Console keys: a character code, or 0 followed by the scan code at the next call.
+int getch();
+int kbhit();
+
+// The speaker: a square wave of `hz` until nosound().
+void sound(unsigned hz);
+void nosound();
+
+// Sleeps `ms` milliseconds, keeping the window alive.
+void delay(unsigned ms);
+
+namespace dos {
+// Clock ticks, 18.2 a second, counted from program start. A caller that polls it
+// in a loop is put to sleep until the next tick instead of spinning.
+long clock();
+inline constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
+}  // namespace dos
+
+// The system date.
+struct date {
+    int da_year;
+    char da_day;
+    char da_mon;
+};
+void getdate(struct date* d);
+
+// File attributes for findfirst.
+inline constexpr int FA_RDONLY = 0x01;
+inline constexpr int FA_HIDDEN = 0x02;
+inline constexpr int FA_SYSTEM = 0x04;
+inline constexpr int FA_LABEL = 0x08;
+inline constexpr int FA_DIREC = 0x10;
+inline constexpr int FA_ARCH = 0x20;
+
+// Directory search. Names may be longer than DOS allowed; ff_name holds the whole name.
+struct ffblk {
+    char ff_attrib;
+    long ff_fsize;
+    char ff_name[256];
+    void* dir_ = nullptr;   // search state
+    std::string pattern_;
+    int attrib_ = 0;
+    ffblk() : ff_attrib(0), ff_fsize(0), ff_name{} {}
+    ~ffblk();
+    ffblk(const ffblk&) = delete;
+    ffblk& operator=(const ffblk&) = delete;
+};
+// Pattern "DIR/NAME.EXT" with * and ? as on DOS ("*.*" matches every name).
+// Directories are found only with FA_DIREC, dot files only with FA_HIDDEN
+// (except "." and ".."). Returns 0 when a name was found, -1 when none.
+int findfirst(const char* pattern, ffblk* f, int attrib);
+int findnext(ffblk* f);
+// True when `name` matches the DOS pattern, without regard to case.
+bool dos_match(const char* pattern, const char* name);
+
+namespace dos {
+// The path of an existing file or directory whose name matches `name` without
+// regard to case (each path part is looked up); `name` itself when none exists.
+// A backslash in `name` is read as a path separator.
+std::string resolve(const char* name);
+// fopen with the DOS name rules; a new file gets the name as spelled.
+FILE* open(const char* name, const char* mode);
+// True when a status query on the name succeeds (any case).
+bool exists(const char* name);
+// Writes `size` bytes to `name` whole or not at all: a temporary file in the same
+// directory, flushed and renamed over the target. Returns 0, or -1 leaving the old file.
+int write_file_atomic(const char* name, const void* data, size_t size);
+// The delivered data: a name is looked up in the current directory (the diary home)
+// first, then in the data folder. Returns the path to open, or "" when neither has it.
+std::string data_path(const char* name);
+FILE* open_data(const char* name);
+const std::string& data_dir();
+void set_data_dir(const std::string& dir);
+// Ends the program: lets the host finish (final shot, audio) and exits with `code`.
+[[noreturn]] void exit_program(int code);
+}  // namespace dos

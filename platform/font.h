@@ -1,0 +1,16 @@
+// The baked bitmap fonts (data folder, fonts/*.fnt).
+#pragma once
+
+#include <cstdint>
+
+struct hanfont_t;
+struct engfont_t;
+
+namespace font {
+// 32 bytes (16 rows of 16 bits, MSB left) or null when the font has no such code.
+const uint8_t* han_glyph(hanfont_t* f, uint16_t johab);
+// 16 bytes (16 rows of 8 bits) or null.
+const uint8_t* eng_glyph(engfont_t* f, unsigned char c);
+// File name of a font, e.g. "han8gd1.fnt".
+const char* file_name(hanfont_t* f);
+}  // namespace font

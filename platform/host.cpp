@@ -1,0 +1,29 @@
+#include "host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "dos.h"
+
+namespace host {
+namespace {
+Host* g_host = nullptr;
+CloseHandler g_close = nullptr;
+}
+
+Host& get() {
+    if (!g_host) {
+        std::fprintf(stderr, "no host\n");
+        std::abort();
+    }
+    return *g_host;
+}
+
+void set(Host* h) { g_host = h; }
+void set_close_handler(CloseHandler h) { g_close = h; }
+
+void on_close() {
+    if (g_close) g_close();
+    dos::exit_program(0);
+}
+}  // namespace host

@@ -1,0 +1,45 @@
+// The narrow interface between the program and its host (SDL window or headless).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+struct KeyEvent {
+    int code = 0;           // BIOS code: character code, or scan code x 256
+    int ascii = 0;          // the US-keyboard character with Shift applied and Caps Lock
+                            // ignored (0 for none): what a Hangul layout maps by position
+    int mods = 0;           // kShift | kCtrl | kAlt | kCaps
+    bool hanyeong = false;  // the Han/Yeong key (switches Hangul/English input)
+    bool close = false;     // the window was closed
+};
+inline constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kCaps = 8;
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual bool has_display() = 0;
+    // Shows the screen if it changed since the last call (at most once per frame).
+    virtual void present(bool force = false) = 0;
+    // Next key; blocks when `wait` is set. False when none is there (wait unset).
+    virtual bool poll_key(KeyEvent& ev, bool wait) = 0;
+    // Microseconds of the host's clock (virtual in the headless host).
+    virtual uint64_t now_us() = 0;
+    // Sleeps until now_us() >= t, keeping the window alive.
+    virtual void sleep_until_us(uint64_t t) = 0;
+    // Today's date.
+    virtual void today(int& year, int& month, int& day) = 0;
+    // Called once before the program exits.
+    virtual void shutdown(int code) = 0;
+};
+
+Host& get();
+void set(Host* h);
+
+// What the window's close button does: set by the program (the quit item).
+using CloseHandler = void (*)();
+void set_close_handler(CloseHandler h);
+void on_close();
+
+}  // namespace host

@@ -1,0 +1,121 @@
+#include "johab.h"
+
+namespace johab {
+namespace {
+
+int medial_index(int code) {
+    for (int i = 0; i < 21; ++i)
+        if (kMedialCode[i] == code) return i;
+    return -1;
+}
+
+int final_index(int code) {
+    if (code == 1) return 0;
+    if (code >= 2 && code <= 17) return code - 1;
+    if (code >= 19 && code <= 29) return code - 2;
+    return -1;
+}
+
+void put_utf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | cp >> 6);
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | cp >> 12);
+        out += char(0x80 | (cp >> 6 & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | cp >> 18);
+        out += char(0x80 | (cp >> 12 & 0x3F));
+        out += char(0x80 | (cp >> 6 & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+uint32_t to_unicode(uint16_t code) {
+    if (code & 0x8000 && (code >> 8) <= 0xD3) {
+        int cho = (code >> 10 & 31), jung = (code >> 5 & 31), jong = code & 31;
+        int mi = medial_index(jung), fi = final_index(jong);
+        if (cho >= 2 && cho <= 20 && mi >= 0 && fi >= 0)
+            return 0xAC00 + uint32_t(((cho - 2) * 21 + mi) * 28 + fi);
+        // lone jamo: exactly one part present
+        if (cho >= 2 && cho <= 20 && jung == 2 && jong == 1) {
+            for (int i = 0; i < 30; ++i)
+                if (kCompatInitial[i] == cho - 2) return 0x3131 + uint32_t(i);
+        }
+        if (cho == 1 && mi >= 0 && jong == 1) return 0x314F + uint32_t(mi);
+        if (cho == 1 && jung == 2 && fi > 0) {
+            for (int i = 0; i < 30; ++i)
+                if (kCompatInitial[i] < 0 && kCompatFinal[i] == fi) return 0x3131 + uint32_t(i);
+            for (int i = 0; i < 30; ++i)
+                if (kCompatFinal[i] == fi) return 0x3131 + uint32_t(i);
+        }
+        if (cho == 1 && jung == 2 && jong == 1) return 0x3164;  // Hangul filler
+        return 0;
+    }
+    for (size_t i = 0; i < kSymbolCount; ++i)
+        if (kSymbols[i].code == code) return kSymbols[i].cp;
+    return 0;
+}
+
+std::string from_utf8(std::string_view s, char repl) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        uint32_t cp;
+        size_t len;
+        if (c < 0x80) { cp = c; len = 1; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
+        else { out += repl; ++i; continue; }
+        if (i + len > s.size()) { out += repl; break; }
+        bool ok = true;
+        for (size_t k = 1; k < len; ++k) {
+            unsigned char t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) { ok = false; break; }
+            cp = cp << 6 | (t & 0x3F);
+        }
+        if (!ok) { out += repl; ++i; continue; }
+        i += len;
+        if (cp < 0x80) { out += char(cp); continue; }
+        uint16_t j = from_unicode(cp);
+        if (j == 0) { out += repl; continue; }
+        out += char(j >> 8);
+        out += char(j & 0xFF);
+    }
+    return out;
+}
+
+std::string to_utf8(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) { out += char(c); ++i; continue; }
+        if (i + 1 < s.size()) {
+            uint32_t cp = to_unicode(uint16_t(c << 8 | static_cast<unsigned char>(s[i + 1])));
+            if (cp) { put_utf8(out, cp); i += 2; continue; }
+        }
+        put_utf8(out, 0xFFFD);
+        ++i;
+    }
+    return out;
+}
+
+bool valid(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) { ++i; continue; }
+        if (i + 1 >= s.size()) return false;
+        if (!to_unicode(uint16_t(c << 8 | static_cast<unsigned char>(s[i + 1])))) return false;
+        i += 2;
+    }
+    return true;
+}
+
+}  // namespace johab

@@ -1,0 +1,113 @@
+// Johab (KSSM) text: every string the program shows or stores is Johab bytes.
+// Source code writes texts as UTF-8 literals with the J("...") macro; they are
+// turned into Johab at compile time, and a character Johab cannot hold stops the build.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace johab {
+
+struct SymbolRow { uint32_t cp; uint16_t code; };
+inline constexpr SymbolRow kSymbols[] = {
+#include "johab_symbols.inc"
+};
+inline constexpr size_t kSymbolCount = sizeof(kSymbols) / sizeof(kSymbols[0]);
+
+// 5-bit medial codes for jungseong index 0..20 (ㅏ..ㅣ).
+inline constexpr uint8_t kMedialCode[21] = {3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15,
+                                            18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
+// 5-bit final code for jongseong index 0..27 (0 = none).
+constexpr uint8_t final_code(int jong) { return uint8_t(jong == 0 ? 1 : jong <= 16 ? jong + 1 : jong + 2); }
+constexpr uint16_t syllable(int cho, int jung, int jong) {
+    return uint16_t(0x8000 | (cho + 2) << 10 | kMedialCode[jung] << 5 | final_code(jong));
+}
+
+// Compatibility jamo U+3131..U+314E: initial index, or -1, and final index, or 0.
+inline constexpr int8_t kCompatInitial[30] = {0, 1, -1, 2, -1, -1, 3, 4, 5, -1, -1, -1, -1, -1, -1,
+                                              -1, 6, 7, 8, -1, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+inline constexpr int8_t kCompatFinal[30] = {1, 2, 3, 4, 5, 6, 7, 0, 8, 9, 10, 11, 12, 13, 14,
+                                            15, 16, 17, 0, 18, 19, 20, 21, 22, 0, 23, 24, 25, 26, 27};
+
+// Johab code of a Unicode code point, or 0 when Johab has none. ASCII is not handled here.
+constexpr uint16_t from_unicode(uint32_t cp) {
+    if (cp >= 0xAC00 && cp <= 0xD7A3) {
+        uint32_t s = cp - 0xAC00;
+        return syllable(int(s / 588), int(s / 28 % 21), int(s % 28));
+    }
+    if (cp >= 0x3131 && cp <= 0x314E) {
+        int i = int(cp - 0x3131);
+        if (kCompatInitial[i] >= 0) return uint16_t(0x8000 | (kCompatInitial[i] + 2) << 10 | 2 << 5 | 1);
+        return uint16_t(0x8000 | 1 << 10 | 2 << 5 | final_code(kCompatFinal[i]));
+    }
+    if (cp >= 0x314F && cp <= 0x3163) return uint16_t(0x8000 | 1 << 10 | kMedialCode[cp - 0x314F] << 5 | 1);
+    size_t lo = 0, hi = kSymbolCount;
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (kSymbols[mid].cp < cp) lo = mid + 1; else hi = mid;
+    }
+    if (lo < kSymbolCount && kSymbols[lo].cp == cp) return kSymbols[lo].code;
+    return 0;
+}
+
+// Unicode code point of a 2-byte Johab code, or 0 when it names nothing.
+uint32_t to_unicode(uint16_t code);
+
+// True when byte b starts a 2-byte Johab character.
+constexpr bool is_lead(unsigned char b) { return b >= 0x84 && b != 0xFF; }
+
+// UTF-8 text to Johab; characters Johab cannot hold become `repl`.
+std::string from_utf8(std::string_view utf8, char repl = '?');
+// Johab text to UTF-8; bytes that are no valid Johab become U+FFFD.
+std::string to_utf8(std::string_view jb);
+// True when the bytes are well-formed Johab (no lone lead byte, no unknown code).
+bool valid(std::string_view jb);
+
+namespace detail {
+template <size_t N>
+struct Lit {
+    char s[N]{};
+    consteval Lit(const char (&a)[N]) {
+        for (size_t i = 0; i < N; ++i) s[i] = a[i];
+    }
+};
+
+template <size_t N>
+struct Out { char d[N]{}; };
+
+inline void not_encodable() {}  // not constexpr: calling it stops compilation
+
+template <Lit L>
+consteval auto convert() {
+    constexpr size_t N = sizeof(L.s);
+    Out<N> r{};
+    size_t o = 0;
+    for (size_t i = 0; i + 1 < N;) {
+        unsigned char c = static_cast<unsigned char>(L.s[i]);
+        uint32_t cp;
+        size_t len;
+        if (c < 0x80) { cp = c; len = 1; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
+        else { cp = c & 0x07; len = 4; }
+        for (size_t k = 1; k < len; ++k) cp = cp << 6 | (static_cast<unsigned char>(L.s[i + k]) & 0x3F);
+        i += len;
+        if (cp < 0x80) { r.d[o++] = char(cp); continue; }
+        uint16_t j = from_unicode(cp);
+        if (j == 0) not_encodable();
+        r.d[o++] = char(j >> 8);
+        r.d[o++] = char(j & 0xFF);
+    }
+    r.d[o] = 0;
+    return r;
+}
+
+template <Lit L>
+struct Holder { static constexpr auto value = convert<L>(); };
+}  // namespace detail
+}  // namespace johab
+
+// J("한글") gives a `const char*` to the Johab bytes of the literal.
+#define J(s) (::johab::detail::Holder<::johab::detail::Lit(s)>::value.d)

@@ -1,0 +1,12 @@
+// The key queue between the host and the program's key reads.
+#pragma once
+
+#include "host.h"
+
+namespace keys {
+// Waits for the next key event and returns it; a window close runs the close
+// handler (which ends the program). Presents the screen before waiting.
+void read(host::KeyEvent& ev);
+// True when a key is waiting.
+bool waiting();
+}  // namespace keys

@@ -1,0 +1,53 @@
+#include "pcx.h"
+
+#include <cstdio>
+#include <cstring>
+
+bool pcx_decode(const uint8_t* d, size_t n, PcxImage& out) {
+    if (!d || n < 128 + 769) return false;
+    if (d[0] != 0x0A || d[2] != 1 || d[3] != 8 || d[65] != 1) return false;
+    int xmin = d[4] | d[5] << 8, ymin = d[6] | d[7] << 8;
+    int xmax = d[8] | d[9] << 8, ymax = d[10] | d[11] << 8;
+    int bpl = d[66] | d[67] << 8;
+    int w = xmax - xmin + 1, h = ymax - ymin + 1;
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || bpl < w) return false;
+    if (d[n - 769] != 0x0C) return false;
+    const size_t end = n - 769;
+    PcxImage img;
+    img.width = w;
+    img.height = h;
+    img.pixels.assign(size_t(w) * size_t(h), 0);
+    size_t p = 128;
+    for (int y = 0; y < h; ++y) {
+        int x = 0;
+        while (x < bpl) {
+            if (p >= end) return false;
+            uint8_t b = d[p++];
+            int count = 1;
+            if ((b & 0xC0) == 0xC0) {
+                count = b & 0x3F;
+                if (p >= end) return false;
+                b = d[p++];
+            }
+            for (int k = 0; k < count && x < bpl; ++k, ++x)
+                if (x < w) img.pixels[size_t(y) * size_t(w) + size_t(x)] = b;
+        }
+    }
+    std::memcpy(img.palette, d + n - 768, 768);
+    out = std::move(img);
+    return true;
+}
+
+bool pcx_load(const char* path, PcxImage& out) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::vector<uint8_t> d;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        d.insert(d.end(), buf, buf + n);
+        if (d.size() > (64u << 20)) break;
+    }
+    std::fclose(f);
+    return pcx_decode(d.data(), d.size(), out);
+}

@@ -1,0 +1,70 @@
+#include "screen.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dos.h"
+
+namespace screen {
+uint8_t pixels[480][640];
+uint8_t palette[768];
+namespace {
+bool g_dirty = true;
+}
+
+void set_palette(const uint8_t* rgb) {
+    if (std::memcmp(palette, rgb, 768) != 0) {
+        std::memcpy(palette, rgb, 768);
+        g_dirty = true;
+    }
+}
+void touch() { g_dirty = true; }
+bool dirty() { return g_dirty; }
+void clear_dirty() { g_dirty = false; }
+
+void load_default_palette() {
+    uint8_t pal[768];
+    for (int i = 0; i < 256; ++i) pal[i * 3] = pal[i * 3 + 1] = pal[i * 3 + 2] = uint8_t(i);
+    std::string path = dos::data_path("marubyeol.pal");
+    if (!path.empty()) {
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            uint8_t tmp[768];
+            if (std::fread(tmp, 1, 768, f) == 768) std::memcpy(pal, tmp, 768);
+            std::fclose(f);
+        }
+    }
+    set_palette(pal);
+}
+
+bool save_png(const char* path) {
+    std::string tmp = std::string(path) + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, 640, 480, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(640 * 3);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) std::memcpy(&row[size_t(x) * 3], &palette[pixels[y][x] * 3], 3);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    bool ok = std::fclose(f) == 0;
+    return ok && std::rename(tmp.c_str(), path) == 0;
+}
+}  // namespace screen

@@ -1,0 +1,6 @@
+// The background music player.
+#pragma once
+
+void playboy();
+void Off_music();
+int Return_playims();

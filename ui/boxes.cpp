@@ -1,0 +1,128 @@
+#include "boxes.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/hangul.h"
+#include "platform/xms.h"
+
+namespace {
+void edges(int px1, int py1, int px2, int py2, int a, int b) {
+    hvline(px1, py1, py2 - py1 + 1, a);
+    hhline(px1, py1, px2 - px1 + 1, a);
+    hvline(px2, py1, py2 - py1 + 1, b);
+    hhline(px1, py2, px2 - px1 + 1, b);
+}
+}  // namespace
+
+void* farmalloc(uint32_t size) { return std::malloc(size ? size : 1); }
+void farfree(void* p) { std::free(p); }
+
+void qdbar1(int px1, int py1, int px2, int py2, int w, int color) {
+    hsolidbarpxy(px1, py1, px2, py1 + w, color);
+    hsolidbarpxy(px1, py1, px1 + w, py2, color);
+    hsolidbarpxy(px2 - w, py1, px2, py2, color);
+    hsolidbarpxy(px1, py2 - w, px2, py2, color);
+    edges(px1, py1, px2, py2, 15, 8);
+    hvline(px2 - w, py1 + w, (py2 - py1 + 1) - 2 * w, 15);
+    hhline(px1 + w, py2 - w, (px2 - px1 + 1) - 2 * w, 15);
+    hvline(px1 + w, py1 + w, (py2 - py1 + 1) - 2 * w, 8);
+    hhline(px1 + w, py1 + w, (px2 - px1 + 1) - 2 * w, 8);
+}
+
+void qdbar2(int px1, int py1, int px2, int py2, int color) {
+    hsolidbarpxy(px1, py1, px2, py2, color);
+    edges(px1, py1, px2, py2, 15, 8);
+}
+
+void qdbar3(int px1, int py1, int px2, int py2, int color) {
+    for (int x = px1; x <= px2; x += 2)
+        for (int y = py1; y <= py2; y += 2) hputpixel(x, y, color);
+    for (int x = px1 + 1; x <= px2; x += 2)
+        for (int y = py1 + 1; y <= py2; y += 2) hputpixel(x, y, color);
+}
+
+void qdbar4(int px1, int py1, int px2, int py2, int type, int color) {
+    auto line = [&](int x) { hvline(x, py1, py2 - py1 + 1, color); };
+    if (type != 1 && type != 2) return;
+    if (type == 1) {
+        int m = (px1 + px2) / 2;
+        for (int k = 0; m + k <= px2; ++k) {
+            line(m + k);
+            if (m - k >= px1) line(m - k);
+        }
+    }
+    for (int k = 0; px1 + k <= px2 - k; ++k) {
+        line(px1 + k);
+        line(px2 - k);
+    }
+}
+
+void qdbar5(int px1, int py1, int px2, int py2, int color) {
+    hsolidbarpxy(px1, py1, px2, py2, color);
+    edges(px1, py1, px2, py2, 8, 15);
+}
+
+void qdbar6(int px1, int py1, int px2, int py2, int color) {
+    hsolidbarpxy(px1, py1, px2, py2, color);
+    edges(px1, py1, px2, py2, 15, 0);
+}
+
+void box_semi_pro(int px, int py) {
+    qdbar3(px, py, px + 395, py + 68, 110);
+    qdbar1(px, py, px + 395, py + 68, 4, 164);
+}
+
+void box_pro(int px, int py) {
+    box_semi_pro(px, py);
+    _CW->backcolor = 126;
+    qdbar2(px + 8, py + 22, px + 386, py + 45, 126);
+    hgotopxy(px + 9, py + 26);
+}
+
+uint8_t* Screen_save(int px1, int py1, int px2, int py2) {
+    uint32_t size = himagesize(px1, py1, px2, py2);
+    auto* buf = static_cast<uint8_t*>(farmalloc(size));
+    if (!buf) puterr("Out of memory for screen Save.", 1);
+    hgetimage(px1, py1, px2, py2, buf);
+    return buf;
+}
+
+SavedRegion region_save(int x1, int y1, int x2, int y2) {
+    SavedRegion r;
+    r.x1 = std::min(x1, x2);
+    r.y1 = std::min(y1, y2);
+    r.x2 = std::max(x1, x2);
+    r.y2 = std::max(y1, y2);
+    r.size = himagesize(x1, y1, x2, y2);
+    uint8_t* buf = Screen_save(x1, y1, x2, y2);
+    r.handle = XMMalloc(r.size);
+    if (r.handle > 0 && XMMcopy(r.size, 0, reinterpret_cast<uintptr_t>(buf), r.handle, 0) == 0) {
+        farfree(buf);
+    } else {
+        if (r.handle > 0) XMMfree(r.handle);
+        r.handle = -1;
+        r.fallback = buf;  // extended memory could not take it: keep it here
+    }
+    return r;
+}
+
+void region_put_back(const SavedRegion& r) {
+    if (r.fallback) {
+        hputimage(r.x1, r.y1, r.fallback);
+        return;
+    }
+    if (r.handle <= 0) return;
+    auto* buf = static_cast<uint8_t*>(farmalloc(r.size));
+    if (!buf) return;
+    if (XMMcopy(r.size, r.handle, 0, 0, reinterpret_cast<uintptr_t>(buf)) == 0) hputimage(r.x1, r.y1, buf);
+    farfree(buf);
+}
+
+void region_restore(SavedRegion& r) {
+    region_put_back(r);
+    if (r.handle > 0) XMMfree(r.handle);
+    if (r.fallback) farfree(r.fallback);
+    r.handle = -1;
+    r.fallback = nullptr;
+}

@@ -1,0 +1,32 @@
+// Bevelled boxes and the save-under of screen regions.
+#pragma once
+
+#include <cstdint>
+
+void qdbar1(int px1, int py1, int px2, int py2, int wide, int color);
+void qdbar2(int px1, int py1, int px2, int py2, int color);
+void qdbar3(int px1, int py1, int px2, int py2, int color);
+void qdbar4(int px1, int py1, int px2, int py2, int type, int color);
+void qdbar5(int px1, int py1, int px2, int py2, int color);
+void qdbar6(int px1, int py1, int px2, int py2, int color);
+void box_semi_pro(int px, int py);
+void box_pro(int px, int py);
+// A new ordinary-memory buffer (free with farfree) holding the rectangle's image.
+uint8_t* Screen_save(int px1, int py1, int px2, int py2);
+void* farmalloc(uint32_t size);
+void farfree(void* p);
+
+// The region save of an open window: the image lives in extended memory while the
+// window is open, or in ordinary memory when extended memory cannot take it.
+struct SavedRegion {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    uint32_t size = 0;
+    int handle = -1;          // extended-memory block, or -1
+    uint8_t* fallback = nullptr;  // ordinary-memory copy when no block could be had
+};
+// Saves the rectangle (window-relative, in the current window).
+SavedRegion region_save(int x1, int y1, int x2, int y2);
+// Puts the image back at its corner in the current window and releases it.
+void region_restore(SavedRegion& r);
+// Puts the image back and keeps it saved (for a window that wipes and redraws).
+void region_put_back(const SavedRegion& r);

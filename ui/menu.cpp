@@ -1,0 +1,110 @@
+#include "menu.h"
+
+#include <cstring>
+
+#include "boxes.h"
+#include "platform/hangul.h"
+
+namespace {
+constexpr int kUp = 0x4800, kDown = 0x5000, kLeft = 0x4B00, kRight = 0x4D00, kHome = 0x4700, kEnd = 0x4F00;
+constexpr int kW = 144;  // item text width: 18 cells
+
+int row_y(int y, int i) { return (y + i) * 29; }
+
+void item_normal(int X, int y, int i, const char* s) {
+    _CW->forecolor = 92;
+    _CW->backcolor = 180;
+    hclrscrpxy(X - 2, row_y(y, i) + 10, X + kW + 1, row_y(y, i) + 29);
+    qdbar1(X - 6, row_y(y, i) + 6, X + kW + 5, row_y(y, i) + 33, 3, 158);
+    hputspxy(X, row_y(y, i) + 12, s);
+}
+
+void item_high(int X, int y, int c, const char* s, bool wide_clear) {
+    _CW->forecolor = 97;
+    _CW->backcolor = 247;
+    int d = wide_clear ? 1 : 0;
+    hclrscrpxy(X - 2 - d, row_y(y, c) + 10 - d, X + kW + 1 + d, row_y(y, c) + 29 + d);
+    qdbar1(X - 6, row_y(y, c) + 6, X + kW + 5, row_y(y, c) + 33, 3, 140);
+    hputspxy(X, row_y(y, c) + 12, s);
+}
+
+void title_normal(const pulldown_qds_struct* m, int i) {
+    int p = m->x[i] * 8, L = int(std::strlen(m->string[i] ? m->string[i] : ""));
+    _CW->forecolor = 91;
+    _CW->backcolor = 109;
+    qdbar2(p - 8, 44, p + 8 * L + 8, 78, 109);
+    qdbar1(p - 5, 47, p + 8 * L + 5, 75, 3, 164);
+    hputspxy(p, 53, m->string[i] ? m->string[i] : "");
+}
+}  // namespace
+
+int popup_qds(int x, int y, const char* const* string, int number, int16_t* current) {
+    if (number <= 0) {
+        int k = getxch();
+        if (k == kLeft || k == kRight) return k;
+        if (k == 13) return 13;
+        if (k == 27) return 27;
+        return 0;
+    }
+    const int X = x * 8;
+    int c = *current;
+    if (c < 0 || c >= number) c = 0;
+    *current = int16_t(c);
+    const int bx1 = X - 15, by1 = y * 29 - 3, bx2 = X + kW + 14, by2 = row_y(y, number - 1) + 42;
+    uint32_t size = himagesize(bx1, by1, bx2, by2);
+    auto* under = static_cast<uint8_t*>(farmalloc(size));
+    if (!under) puterr("out of memory!", 1);
+    hgetimage(bx1, by1, bx2, by2, under);
+
+    for (int i = 0; i < number; ++i) item_normal(X, y, i, string[i] ? string[i] : "");
+    qdbar1(bx1, by1, bx2, by2, 4, 129);
+    item_high(X, y, c, string[c] ? string[c] : "", false);
+
+    int key;
+    for (;;) {
+        key = getxch();
+        bool moves = key == kUp || key == kDown || key == kLeft || key == kRight || key == kHome || key == kEnd;
+        if (moves) item_normal(X, y, c, string[c] ? string[c] : "");
+        bool close = key == 13 || key == 27 || key == kLeft || key == kRight;
+        if (key == kHome) c = 0;
+        else if (key == kEnd) c = number - 1;
+        else if (key == kUp) c = (number + c - 1) % number;
+        else if (key == kDown) c = (c + 1) % number;
+        *current = int16_t(c);
+        if (moves) item_high(X, y, c, string[c] ? string[c] : "", true);
+        _CW->forecolor = 15;
+        if (close) break;
+    }
+    hputimage(bx1, by1, under);
+    farfree(under);
+    return key;
+}
+
+int pulldown_qds(pulldown_qds_struct* m) {
+    if (m->number <= 0) return 27;
+    if (m->current < 0 || m->current >= m->number) m->current = 0;
+    _CW->forecolor = 91;
+    _CW->backcolor = 109;
+    for (int i = 0; i < m->number; ++i) title_normal(m, i);
+    for (;;) {
+        int c = m->current;
+        int p = m->x[c] * 8, L = int(std::strlen(m->string[c] ? m->string[c] : ""));
+        _CW->forecolor = 95;
+        _CW->backcolor = 247;
+        hsolidbarpxy(p - 4, 48, p + 8 * L + 4, 74, 247);
+        qdbar1(p - 8, 44, p + 8 * L + 8, 78, 3, 140);
+        hputspxy(p, 54, m->string[c] ? m->string[c] : "");
+        ViewPCX256(p - 8, 1, "sori.spr");
+        auto& sm = m->sub_menu[c];
+        int r = popup_qds(sm.box_x, sm.box_y, sm.string, sm.number, &sm.current);
+        if (r == 27 || r == 13) return r;
+        _CW->forecolor = 91;
+        _CW->backcolor = 109;
+        hsolidbarpxy(p - 8, 1, p + 8 * L + 2, 50, 160);
+        qdbar2(p - 8, 44, p + 8 * L + 8, 78, 109);
+        hputspxy(p, 53, m->string[c] ? m->string[c] : "");
+        qdbar1(p - 5, 47, p + 8 * L + 5, 75, 3, 164);
+        if (r == 0x4B00) m->current = int16_t((m->current + m->number - 1) % m->number);
+        else if (r == 0x4D00) m->current = int16_t((m->current + 1) % m->number);
+    }
+}
