@@ -1,0 +1,96 @@
+#include "harness.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/host.h"
+#include "platform/screen.h"
+
+namespace testing_support {
+namespace {
+HeadlessHost* g_host = nullptr;
+int g_homes = 0;
+}
+
+HeadlessHost& host() {
+    if (!g_host) {
+        HeadlessHost::Options o;
+        o.year = 1997;
+        o.month = 3;
+        o.day = 30;
+        g_host = new HeadlessHost(o);
+        host::set(g_host);
+        dos::set_data_dir(MB_DATA_DIR);
+        inithan(inithiresstdhan, 11, _han8gd1, _ENGMD1_font);
+    }
+    return *g_host;
+}
+
+std::string fresh_home() {
+    host();
+    char tmpl[] = "/tmp/mb-test-XXXXXX";
+    char* d = mkdtemp(tmpl);
+    if (!d) throw std::runtime_error("mkdtemp");
+    if (chdir(d) != 0) throw std::runtime_error("chdir");
+    ::mkdir("DATA", 0700);
+    ::mkdir("IMS", 0700);
+    ++g_homes;
+    clear_keys();
+    return d;
+}
+
+void keys(const std::string& script) {
+    std::vector<keyscript::Item> items;
+    std::string err;
+    if (!keyscript::parse(script, items, err)) throw std::runtime_error(err);
+    host().push(items);
+}
+
+void clear_keys() {
+    while (host().pending()) {
+        host::KeyEvent ev;
+        host().poll_key(ev, false);
+    }
+}
+
+std::string shot(const std::string& name) {
+    const char* e = std::getenv("MB_SHOTS");
+    std::string dir = e && *e ? e : "/tmp/mb-test-shots";
+    ::mkdir(dir.c_str(), 0755);
+    std::string p = dir + "/" + name + ".png";
+    screen::save_png(p.c_str());
+    return p;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+int run_harness(const std::string& home, const std::string& script, const std::string& shots,
+                const std::string& extra_args) {
+    std::string keyfile = home + ".keys";
+    write_file(keyfile, script);
+    std::string cmd = std::string(MB_HARNESS) + " --home '" + home + "' --data '" + MB_DATA_DIR +
+                      "' --keys '" + keyfile + "'";
+    if (!shots.empty()) cmd += " --shots '" + shots + "'";
+    cmd += " " + extra_args + " >/dev/null 2>&1";
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+}  // namespace testing_support

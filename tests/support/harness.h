@@ -1,0 +1,29 @@
+// In-process test support: the headless host, a fresh diary home, the screen library.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/headless.h"
+#include "host/keyscript.h"
+
+namespace testing_support {
+// Sets up (once per process) the headless host and the screen library with the
+// build's data folder, and makes a fresh, empty temporary diary home the current
+// directory. Returns the home's path.
+std::string fresh_home();
+// The headless host of the process.
+HeadlessHost& host();
+// Queues a key script (same syntax as --keys) for the program's next key reads.
+void keys(const std::string& script);
+// Discards queued keys.
+void clear_keys();
+// Saves the screen to DIR/NAME.png, where DIR is $MB_SHOTS or /tmp/mb-test-shots.
+std::string shot(const std::string& name);
+// Writes a file (for fixtures).
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file(const std::string& path);
+// Runs the harness binary; returns its exit code. `out_dir` gets the shots.
+int run_harness(const std::string& home, const std::string& script, const std::string& shots,
+                const std::string& extra_args = "");
+}  // namespace testing_support
