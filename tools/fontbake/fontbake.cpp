@@ -245,14 +245,22 @@ struct Style {
 // The six Hangul styles. gd1 is the default screen font and stays a true bitmap design.
 std::vector<Style> default_styles()
 {
-    std::vector<Style> s(6);
-    s[0] = {.name = "han8gd1", .source = "unifont", .px = 16, .symbols = "NanumGothic.ttf"};
-    s[1] = {.name = "han8gd2", .source = "NanumGothic.ttf", .px = 16};
-    s[2] = {.name = "han8gd3", .source = "UnDotum.ttf", .px = 15};
-    s[3] = {.name = "han8gs1", .source = "UnGungseo.ttf", .px = 17};
-    s[4] = {.name = "han8md1", .source = "UnBatang.ttf", .px = 15};
-    s[5] = {.name = "han8md2", .source = "NanumMyeongjo.ttf", .px = 15,
-            .symbols = "UnBatang.ttf"};
+    auto style = [](const char* name, const char* source, int px, const char* symbols = "") {
+        Style s;
+        s.name = name;
+        s.source = source;
+        s.px = px;
+        s.symbols = symbols;
+        return s;
+    };
+    std::vector<Style> s = {
+        style("han8gd1", "unifont", 16, "NanumGothic.ttf"),  // symbols unifont has half wide
+        style("han8gd2", "NanumGothic.ttf", 16),
+        style("han8gd3", "UnDotum.ttf", 15),
+        style("han8gs1", "UnGungseo.ttf", 17),
+        style("han8md1", "UnBatang.ttf", 15),
+        style("han8md2", "NanumMyeongjo.ttf", 15, "UnBatang.ttf"),  // its own arrows lose heads
+    };
     return s;
 }
 
