@@ -38,8 +38,10 @@ using Cell = std::array<uint16_t, 16>;
 
 [[noreturn]] void die(const std::string& msg)
 {
+    // _Exit: a worker thread may be the one failing, and the others are still rendering.
     std::fprintf(stderr, "fontbake: error: %s\n", msg.c_str());
-    std::exit(1);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 bool empty(const Cell& c)
@@ -257,7 +259,7 @@ std::vector<Style> default_styles()
         style("han8gd1", "unifont", 16, "NanumGothic.ttf"),  // symbols unifont has half wide
         style("han8gd2", "NanumGothic.ttf", 16),
         style("han8gd3", "UnDotum.ttf", 15),
-        style("han8gs1", "UnGungseo.ttf", 17),
+        style("han8gs1", "UnGungseo.ttf", 16),
         style("han8md1", "UnBatang.ttf", 15),
         style("han8md2", "NanumMyeongjo.ttf", 15, "UnBatang.ttf"),  // its own arrows lose heads
     };
@@ -439,14 +441,14 @@ struct Stats {
 
 // Puts a rendered glyph into the cell: centred on its advance, on the baseline, and moved
 // back inside the cell when it would stick out.
-Cell place(const Bitmap& b, int baseline, Stats& st)
+Cell place(const Bitmap& b, int baseline, bool centre_rows, Stats& st)
 {
     Cell c{};
     if (b.w == 0)
         return c;
     int pen = (16 - b.advance) / 2;
     int x0 = pen + b.left;
-    int y0 = baseline - b.top;
+    int y0 = centre_rows ? (16 - b.h) / 2 : baseline - b.top;
     int nx = std::clamp(x0, 0, std::max(0, 16 - b.w));
     int ny = std::clamp(y0, 0, std::max(0, 16 - b.h));
     if (b.w > 16 || b.h > 16) {
@@ -565,7 +567,9 @@ Baked bake_hangul(const Style& s, const std::vector<Code>& codes,
                  --smaller)
                 b = tt->render(c.ucs, smaller);
             if (b) {
-                Cell placed = place(*b, bl, st);
+                // Lone jamo sit mid-cell; some fonts draw the final-only ones low down.
+                bool jamo = c.ucs >= 0x3131 && c.ucs <= 0x318E;
+                Cell placed = place(*b, bl, jamo, st);
                 if (!empty(placed)) {
                     cell = placed;
                     ++st.from_ttf;
