@@ -59,7 +59,6 @@ void delay(unsigned ms) {
 namespace dos {
 namespace {
 long g_last_tick = -1;
-int g_same = 0;
 long tick_at(uint64_t us) { return long(double(us) * kTicksPerSecond / 1e6); }
 }  // namespace
 
@@ -68,15 +67,9 @@ long clock() {
     h.present();
     long t = tick_at(h.now_us());
     if (t == g_last_tick) {
-        if (++g_same >= 2) {
-            // polled again within the same tick: sleep to the next one
-            uint64_t next = uint64_t(double(t + 1) * 1e6 / kTicksPerSecond) + 1;
-            h.sleep_until_us(next);
-            t = tick_at(h.now_us());
-            g_same = 0;
-        }
-    } else {
-        g_same = 0;
+        // polled again within the same tick: let a millisecond pass instead of spinning
+        h.sleep_until_us(h.now_us() + 1000);
+        t = tick_at(h.now_us());
     }
     g_last_tick = t;
     return t;

@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,43 @@ namespace testing_support {
 namespace {
 HeadlessHost* g_host = nullptr;
 int g_homes = 0;
+
+std::string shots_dir() {
+    const char* e = std::getenv("MB_SHOTS");
+    std::string dir = e && *e ? e : "/tmp/mb-test-shots";
+    ::mkdir(dir.c_str(), 0755);
+    return dir;
+}
+}  // namespace
+
+std::string shot_path(const std::string& name) { return shots_dir() + "/" + name + ".png"; }
+
+int png_index(const std::string& path, int x, int y) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return -1;
+    }
+    png_init_io(png, f);
+    png_read_png(png, info, PNG_TRANSFORM_STRIP_ALPHA | PNG_TRANSFORM_EXPAND, nullptr);
+    png_bytep* rows = png_get_rows(png, info);
+    int w = int(png_get_image_width(png, info)), h = int(png_get_image_height(png, info));
+    int result = -1;
+    if (x >= 0 && y >= 0 && x < w && y < h) {
+        const uint8_t* p = rows[y] + x * 3;
+        for (int i = 0; i < 256; ++i)
+            if (screen::palette[i * 3] == p[0] && screen::palette[i * 3 + 1] == p[1] && screen::palette[i * 3 + 2] == p[2]) {
+                result = i;
+                break;
+            }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return result;
 }
 
 HeadlessHost& host() {
@@ -26,6 +64,7 @@ HeadlessHost& host() {
         o.year = 1997;
         o.month = 3;
         o.day = 30;
+        o.shots = shots_dir();
         g_host = new HeadlessHost(o);
         host::set(g_host);
         dos::set_data_dir(MB_DATA_DIR);
@@ -62,10 +101,7 @@ void clear_keys() {
 }
 
 std::string shot(const std::string& name) {
-    const char* e = std::getenv("MB_SHOTS");
-    std::string dir = e && *e ? e : "/tmp/mb-test-shots";
-    ::mkdir(dir.c_str(), 0755);
-    std::string p = dir + "/" + name + ".png";
+    std::string p = shot_path(name);
     screen::save_png(p.c_str());
     return p;
 }

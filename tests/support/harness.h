@@ -20,6 +20,10 @@ void keys(const std::string& script);
 void clear_keys();
 // Saves the screen to DIR/NAME.png, where DIR is $MB_SHOTS or /tmp/mb-test-shots.
 std::string shot(const std::string& name);
+// Where a {shot NAME} of the in-process host lands.
+std::string shot_path(const std::string& name);
+// The palette index (first match in the current palette) of pixel (x, y) of a PNG shot; -1 on error.
+int png_index(const std::string& path, int x, int y);
 // Writes a file (for fixtures).
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);

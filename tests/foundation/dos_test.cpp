@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include "host/keyscript.h"
+#include "platform/dos.h"
+#include "tests/support/harness.h"
+#include "ui/scenery.h"
+
+using testing_support::read_file;
+using testing_support::write_file;
+
+TEST(Dos, PatternsMatchAsOnDos) {
+    struct Case { const char* pat; const char* name; bool match; } cases[] = {
+        {"*.ims", "NI-WHITE.IMS", true}, {"*.IMS", "song.ims", true}, {"*.*", "README", true},
+        {"*.ims", "song.bnk", false},    {"19970305", "19970305", true}, {"1997????", "19970305", true},
+        {"1997????", "199703051", false}, {"*.txt", "a.txt.bak", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(dos_match(c.pat, c.name), c.match) << c.pat << " " << c.name;
+}
+
+TEST(Dos, CaseInsensitiveLookupAndAtomicWrite) {
+    testing_support::fresh_home();
+    ::mkdir("Sub", 0700);
+    write_file("Sub/Mixed.TXT", "x");
+    EXPECT_EQ(dos::resolve("sub\\mixed.txt"), "Sub/Mixed.TXT");
+    EXPECT_TRUE(dos::exists("SUB/MIXED.TXT"));
+    EXPECT_FALSE(dos::exists("sub/other.txt"));
+    EXPECT_EQ(dos::resolve("new.txt"), "new.txt");
+    ASSERT_EQ(dos::write_file_atomic("SUB/mixed.txt", "hello", 5), 0);  // replaces the existing file
+    EXPECT_EQ(read_file("Sub/Mixed.TXT"), "hello");
+    EXPECT_EQ(dos::write_file_atomic("nodir/x", "a", 1), -1);
+    ::chmod("Sub", 0500);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(dos::write_file_atomic("Sub/Mixed.TXT", "lost", 4), -1);
+        EXPECT_EQ(read_file("Sub/Mixed.TXT"), "hello");
+    }
+    ::chmod("Sub", 0700);
+}
+
+TEST(Dos, DirectorySearchWithAttributes) {
+    testing_support::fresh_home();
+    ::mkdir("dir1", 0700);
+    write_file("a.ims", "1");
+    write_file("B.IMS", "22");
+    write_file("c.txt", "3");
+    write_file(".hidden.ims", "4");
+    auto names = [](const char* pat, int attr) {
+        std::set<std::string> s;
+        ffblk f;
+        for (int r = findfirst(pat, &f, attr); r == 0; r = findnext(&f)) s.insert(f.ff_name);
+        return s;
+    };
+    EXPECT_EQ(names("*.ims", FA_RDONLY | FA_ARCH), (std::set<std::string>{"a.ims", "B.IMS"}));
+    auto all = names("*.*", FA_DIREC | FA_ARCH | FA_HIDDEN);
+    EXPECT_TRUE(all.count("dir1") && all.count(".") && all.count("..") && all.count(".hidden.ims"));
+    EXPECT_FALSE(names("*.*", FA_ARCH).count("dir1"));
+    EXPECT_TRUE(names("nowhere/*.*", FA_ARCH).empty());
+    ffblk f;
+    ASSERT_EQ(findfirst("b.ims", &f, FA_ARCH), 0);
+    EXPECT_EQ(f.ff_fsize, 2);
+}
+
+TEST(Dos, TickClockOnTheVirtualClock) {
+    testing_support::fresh_home();
+    long t0 = dos::clock();
+    wait(18);
+    long t1 = dos::clock();
+    EXPECT_GE(t1 - t0, 18);
+    EXPECT_LE(t1 - t0, 19);
+    uint64_t us0 = testing_support::host().now_us();
+    wait(0);
+    EXPECT_LE(testing_support::host().now_us() - us0, 2000u);  // at once: at most the poll steps
+    // after an hour the delay is the same
+    testing_support::host().advance_us(3600ull * 1000000ull);
+    t0 = dos::clock();
+    wait(18);
+    EXPECT_NEAR(double(dos::clock() - t0), 18.0, 1.0);
+}
+
+TEST(KeyScript, ParsesKeysAndDirectives) {
+    std::vector<keyscript::Item> items;
+    std::string err;
+    ASSERT_TRUE(keyscript::parse("aB{Enter}\n{Alt+X}{Ctrl+L}{wait 5}{shot s1}{{{F1}{Shift+Space}{Close}", items, err));
+    ASSERT_EQ(items.size(), 11u);
+    EXPECT_EQ(items[0].key.code, 'a');
+    EXPECT_EQ(items[1].key.code, 'B');
+    EXPECT_TRUE(items[1].key.mods & host::kShift);
+    EXPECT_EQ(items[2].key.code, 13);
+    EXPECT_EQ(items[3].key.code, 0x2D00);
+    EXPECT_EQ(items[4].key.code, 12);
+    EXPECT_EQ(items[5].kind, keyscript::Item::kWait);
+    EXPECT_EQ(items[5].ticks, 5);
+    EXPECT_EQ(items[6].name, "s1");
+    EXPECT_EQ(items[7].key.code, '{');
+    EXPECT_EQ(items[8].key.code, 0x3B00);
+    EXPECT_EQ(items[9].key.code, ' ');
+    EXPECT_TRUE(items[10].key.close);
+    EXPECT_FALSE(keyscript::parse("{Bogus}", items, err));
+    EXPECT_NE(err.find("Bogus"), std::string::npos);
+}

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "config/records.h"
+#include "tests/support/harness.h"
+
+using testing_support::read_file;
+using testing_support::run_harness;
+using testing_support::write_file;
+
+namespace {
+std::string temp_dir() {
+    char t[] = "/tmp/mb-h-XXXXXX";
+    return mkdtemp(t);
+}
+
+// A home whose user is set up and whose start-up asks nothing.
+std::string ready_home() {
+    std::string h = temp_dir();
+    Default_config();
+    config_data.pass_on_off = 0;
+    write_file(h + "/dalmuri.cfg", std::string(reinterpret_cast<char*>(&config_data), sizeof config_data));
+    std::string user(26, '\0');
+    user.replace(0, 4, "test");
+    user.replace(17, 4, "1234");
+    write_file(h + "/yatop.kor", user);
+    return h;
+}
+
+// Opens the first menu and picks its last item: the quit item.
+const char* kQuit = "{Esc}{Enter}{End}{Enter}";
+}  // namespace
+
+TEST(Harness, QuitItemEndsWithZeroAndWritesShots) {
+    std::string h = ready_home(), shots = temp_dir();
+    EXPECT_EQ(run_harness(h, std::string("{Enter}{shot menu}") + kQuit, shots), 0);
+    struct stat st;
+    EXPECT_EQ(stat((shots + "/menu.png").c_str(), &st), 0);
+    EXPECT_EQ(stat((shots + "/final.png").c_str(), &st), 0);
+}
+
+TEST(Harness, RunningOutOfKeysExitsThree) {
+    std::string h = ready_home();
+    EXPECT_EQ(run_harness(h, "{Enter}", ""), 3);
+}
+
+TEST(Harness, CloseButtonActsAsQuit) {
+    std::string h = ready_home();
+    EXPECT_EQ(run_harness(h, "{Enter}{Close}", ""), 0);
+}
+
+TEST(Harness, FirstStartLaysOutTheHomeOwnerOnly) {
+    std::string parent = temp_dir();
+    std::string h = parent + "/home";
+    EXPECT_EQ(run_harness(h, "{Enter}", ""), 3);  // past the logo, then out of keys
+    struct stat st;
+    ASSERT_EQ(stat(h.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_EQ(stat((h + "/DATA").c_str(), &st), 0);
+    EXPECT_EQ(stat((h + "/IMS").c_str(), &st), 0);
+    EXPECT_EQ(read_file(h + "/dalmuri.cfg").size(), 189u);
+}
+
+TEST(Harness, BadOptionsAreRefused) {
+    std::string h = ready_home();
+    EXPECT_EQ(run_harness(h, "", "", "--date 1997-13-01"), 2);
+    EXPECT_EQ(run_harness(h, "{Nope}", ""), 2);
+}
