@@ -1,5 +1,31 @@
 // Password entry and first-use setup.
 #pragma once
 
+#include <cstddef>
+
 void Input_Password(int mode);
 void Creat_YATOP_KOR();
+void First_use();
+void Change_password(int px, int py);
+void Pass_On_Off(int px, int py, void* screen);
+
+// Empty hooks put into the screen library while a line is typed outside the editor.
+void hookinsertmodetoggle_imsi(bool insert);
+void hookhangulmodetoggle_imsi(bool hangul);
+void ctrlkey_proc_imsi(int* key);
+// Points the library's three input hooks at the empty ones.
+void install_empty_hooks();
+
+// Masked entry of a password into buf (9 bytes: at most 8 characters and a NUL).
+// One "*" per typed character from window pixel (x, y); Backspace and Enter edit,
+// any other key (an extended key as its scan code) is stored. The typed bytes never
+// reach the screen.
+void masked_entry(char* buf, int x, int y);
+
+// Copies a fixed-size record field into out (out_size bytes, NUL-terminated),
+// stopping at the field's NUL or at its end.
+void field_copy(char* out, size_t out_size, const char* field, size_t field_size);
+
+// Draws one "*" per byte of the stored password at window pixel (x, y), opaque on
+// the window's back colour, over the 8 cells the marks can take.
+void show_password_marks(int x, int y);

@@ -1,0 +1,221 @@
+#include "password.h"
+
+#include <cstring>
+
+#include "config/deps.h"
+#include "config/records.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "ui/boxes.h"
+
+void hookinsertmodetoggle_imsi(bool) {}
+void hookhangulmodetoggle_imsi(bool) {}
+void ctrlkey_proc_imsi(int*) {}
+
+void install_empty_hooks() {
+    _hookinsertmodetoggle = hookinsertmodetoggle_imsi;
+    _hookhangulmodetoggle = hookhangulmodetoggle_imsi;
+    _hookhgetln = ctrlkey_proc_imsi;
+}
+
+void field_copy(char* out, size_t out_size, const char* field, size_t field_size) {
+    if (out_size == 0) return;
+    size_t n = strnlen(field, field_size);
+    if (n > out_size - 1) n = out_size - 1;
+    std::memcpy(out, field, n);
+    out[n] = 0;
+}
+
+namespace {
+// Clears a buffer that held a typed password so it does not linger in memory.
+void wipe(char* p, size_t n) {
+    volatile char* v = p;
+    while (n--) *v++ = 0;
+}
+
+// A key for the masked entry: the character code, or an extended key's scan code.
+// The raw key stream is read, so no Hangul composition ever draws a typed character.
+int masked_key() {
+    for (;;) {
+        int k = getxch();
+        if (k > 0xFF) return k >> 8;
+        if (k != 0) return k;  // 0: the Han/Yeong key alone, which types nothing
+    }
+}
+
+// The user's name as a bounded string for printing.
+struct Name {
+    char s[sizeof user_data.name];
+    Name() { field_copy(s, sizeof s, user_data.name, sizeof user_data.name); }
+};
+}  // namespace
+
+void masked_entry(char* buf, int x, int y) {
+    int count = 0;
+    hgotopxy(x, y);
+    for (;;) {
+        int k = masked_key();
+        if (k == 8) {
+            buf[count] = 0;
+            if (count > 0) {
+                hputspxy(x + 8 * (count - 1), y, " ");
+                --count;
+            }
+        } else if (k == 13) {
+            buf[count] = 0;
+            return;
+        } else {
+            buf[count] = char(k & 0xFF);
+            if (count < 8) {
+                hputspxy(x + 8 * count, y, "*");
+                ++count;
+            }
+        }
+        hgotopxy(x + 8 * count, y);
+    }
+}
+
+void Input_Password(int mode) {
+    auto* old_insert = _hookinsertmodetoggle;
+    auto* old_hangul = _hookhangulmodetoggle;
+    auto* old_ctrl = _hookhgetln;
+    install_empty_hooks();
+    uint8_t* under = Screen_save(137, 160, 537, 360);
+    for (;;) {
+        char typed[9] = {};
+        qdbar3(137, 160, 537, 360, 197);
+        qdbar1(137, 160, 537, 360, 3, 134);
+        _CW->backcolor = 198;
+        qdbar6(147, 195, 527, 219, 198);
+        hsetoutputmode(_putfont16);
+        hputspxy(157, 200, J(" 패스워드를 입력해주세요. ->                 "));
+        hgotopxy(392, 200);
+        _hangulmode = 0;
+        masked_entry(typed, 392, 200);
+        _hangulmode = 1;
+        hsetoutputmode(_putORfont16);
+        hgotopxy(157, 243);
+        char stored[sizeof user_data.password];
+        field_copy(stored, sizeof stored, user_data.password, sizeof user_data.password);
+        bool right = std::strcmp(typed, stored) == 0;
+        wipe(typed, sizeof typed);
+        wipe(stored, sizeof stored);
+        if (!right) {
+            if (mode == 1) {
+                hputs(J("        패스워드를 까먹으셨남 ?? "));
+                getxch();
+                dos::exit_program(1);
+            }
+            continue;
+        }
+        if (sound_choice) sound_choice();
+        Name name;
+        hprintf(J("     방가방가~ *^-~*  %s 님 맞죠?"), name.s);
+        _CW->forecolor = 70;
+        hputspxy(157, 300, J("              - 달무리 -   "));
+        ViewPCX256(177, 285, "NORUMI.PCX");
+        getxch();
+        break;
+    }
+    _hookinsertmodetoggle = old_insert;
+    _hookhangulmodetoggle = old_hangul;
+    _hookhgetln = old_ctrl;
+    hputimage(137, 160, under);
+    farfree(under);
+}
+
+void Creat_YATOP_KOR() {
+    if (strncmp(user_data.password, kFirstUsePassword, sizeof user_data.password) == 0) First_use();
+}
+
+void First_use() {
+    uint8_t* under = Screen_save(100, 120, 500, 320);
+    _CW->backcolor = 202;
+    qdbar3(100, 120, 500, 320, 197);
+    qdbar1(100, 120, 500, 320, 3, 134);
+    hputspxy(120, 140, J(" 안녕하세요? 일기장을 첨 쓰시는것 같은데요.  "));
+
+    hputspxy(120, 160, J(" 비번을 바꾸세요.(한글 X) ->                 "));
+    hgotopxy(355, 160);
+    hsetoutputmode(_putfont16);
+    _hangulmode = 0;
+    std::memset(user_data.password, 0, sizeof user_data.password);
+    masked_entry(user_data.password, 355, 160);
+    hsetoutputmode(_putORfont16);
+
+    hputspxy(120, 180, J(" 다음은 이름을 입력 !!    ->                 "));
+    hgotopxy(355, 180);
+    hsetoutputmode(_putfont16);
+    _hangulmode = 1;
+    std::memset(user_data.name, 0, sizeof user_data.name);
+    hgetln(user_data.name, 16);
+    user_data.name[16] = 0;
+    hsetoutputmode(_putORfont16);
+
+    _hangulmode = 0;
+    for (;;) {
+        char answer[2] = {};
+        hputspxy(120, 200, J(" 사운드카드 있나요? (Y/N) ->                 "));
+        hgotopxy(355, 200);
+        hsetoutputmode(_putfont16);
+        hgetln(answer, 1);
+        if (answer[0] == 'Y' || answer[0] == 'y') {
+            config_data.adlib_card = 1;
+            break;
+        }
+        if (answer[0] == 'N' || answer[0] == 'n') {
+            config_data.adlib_card = 0;
+            break;
+        }
+    }
+    hsetoutputmode(_putORfont16);
+    _hangulmode = 1;
+    Save_config();
+    bool saved = Save_password() == 0;
+
+    hputspxy(120, 230, J("  다 되었군요 일기 꼬박꼬박 쓰세요.          "));
+    if (saved)
+        hputspxy(120, 260, J("  만든곳: 달무리 & 보나루     만든이: 뫼루  "));
+    else
+        hputspxy(120, 260, J("  암호 파일을 저장하지 못했어요. 다음에 다시!"));
+    getxch();
+    hputimage(100, 120, under);
+    farfree(under);
+}
+
+void show_password_marks(int x, int y) {
+    char stored[sizeof user_data.password];
+    field_copy(stored, sizeof stored, user_data.password, sizeof user_data.password);
+    size_t n = std::strlen(stored);
+    wipe(stored, sizeof stored);
+    int mode = hgetoutputmode();
+    hsetoutputmode(_putfont16);
+    hputspxy(x, y, "        ");
+    hgotopxy(x, y);
+    for (size_t i = 0; i < n; ++i) hputs("*");
+    hsetoutputmode(mode);
+}
+
+void Change_password(int px, int py) {
+    install_empty_hooks();
+    const char* label = J("지금 패스워드는 요것입니다. ");
+    const int x = px + 200 + 8 * int(std::strlen(label));
+    _CW->forecolor = 104;
+    hputspxy(px + 201, py + 146, label);
+    _CW->forecolor = 103;
+    hputspxy(px + 200, py + 145, label);
+    hsetoutputmode(_putfont16);
+    hputspxy(x, py + 145, "        ");
+    _hangulmode = 0;
+    std::memset(user_data.password, 0, sizeof user_data.password);
+    masked_entry(user_data.password, x, py + 145);
+    _hangulmode = 1;
+    hsetoutputmode(_putORfont16);
+    _CW->forecolor = 110;
+    hputspxy(px + 201, py + 146, label);
+    _CW->forecolor = 87;
+    hputspxy(px + 200, py + 145, label);
+    show_password_marks(x, py + 145);
+    hsetoutputmode(_putORfont16);
+}
