@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 #include <cctype>
@@ -18,6 +19,7 @@
 #include "../platform/audio.h"
 #include "../platform/dos.h"
 #include "../platform/screen.h"
+#include "blit.h"
 #include "home.h"
 #include "uskeys.h"
 
@@ -154,18 +156,34 @@ public:
         SDL_LockSurface(s);
         if (s->format->BytesPerPixel == 4) {
             if (ox > 0 || oy > 0) std::memset(s->pixels, 0, size_t(s->pitch) * size_t(s->h));
-            for (int y = 0; y < 480; ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(oy + y * scale) * size_t(s->pitch)) + ox;
-                for (int x = 0; x < 640; ++x) {
-                    uint32_t c = lut[screen::pixels[y][x]];
-                    for (int k = 0; k < scale; ++k) row[x * scale + k] = c;
-                }
-                for (int k = 1; k < scale; ++k)
-                    std::memcpy(reinterpret_cast<uint8_t*>(row) + size_t(k) * size_t(s->pitch), row, size_t(640 * scale) * 4);
-            }
+            blit::scale32(screen::pixels, lut, static_cast<uint8_t*>(s->pixels) + size_t(oy) * size_t(s->pitch) + size_t(ox) * 4,
+                          s->pitch, scale);
         }
         SDL_UnlockSurface(s);
         SDL_UpdateWindowSurface(win_);
+        if (!first_frame_done_) {
+            first_frame_done_ = true;
+            report_first_frame();
+        }
+    }
+
+    // With MB_LAUNCH_NS set (the launch time, CLOCK_REALTIME in ns), prints the time to
+    // the first presented frame and the resident memory; MB_EXIT_AFTER_FIRST_FRAME ends there.
+    void report_first_frame() {
+        const char* launch = std::getenv("MB_LAUNCH_NS");
+        if (!launch) return;
+        timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        double ms = (double(ts.tv_sec) * 1e9 + double(ts.tv_nsec) - std::strtod(launch, nullptr)) / 1e6;
+        long rss = 0;
+        if (FILE* f = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "VmRSS: %ld", &rss) == 1) break;
+            std::fclose(f);
+        }
+        std::fprintf(stderr, "first frame %.1f ms, resident %ld kB\n", ms, rss);
+        if (std::getenv("MB_EXIT_AFTER_FIRST_FRAME")) std::_Exit(0);
     }
 
     void pump() {
@@ -302,6 +320,7 @@ private:
     std::atomic<bool> run_{false};
     std::thread ticker_;
     bool fullscreen_ = false;
+    bool first_frame_done_ = false;
     bool ralt_alone_ = false;
 };
 

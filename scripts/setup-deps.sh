@@ -3,7 +3,7 @@
 set -e
 PKGS="build-essential cmake pkg-config git libsdl2-dev libhangul-dev libhangul-data libadplug-dev \
 libfreetype-dev unifont fonts-nanum fonts-unfonts-core libpng-dev googletest libgtest-dev \
-libbenchmark-dev xvfb xauth imagemagick sox"
+libbenchmark-dev libx11-dev xvfb xauth xdotool imagemagick sox"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

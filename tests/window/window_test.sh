@@ -1,0 +1,39 @@
+#!/bin/sh
+# The diary in a real window under Xvfb: it opens, draws its screen, and closing the
+# window (the window manager's close request) ends it with exit code 0.
+# Usage: window_test.sh MARUBYEOL CLOSE_WINDOW SHOT.png
+set -u
+prog=$1 closer=$2 shot=$3
+command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 77; }
+command -v xdotool >/dev/null || { echo "xdotool missing"; exit 77; }
+home=$(mktemp -d)
+disp=:$(( 200 + $$ % 500 ))
+Xvfb "$disp" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+trap 'kill $xpid 2>/dev/null; rm -rf "$home"' EXIT
+sleep 1
+DISPLAY=$disp SDL_AUDIODRIVER=dummy MARUBYEOL_HOME="$home" "$prog" &
+pid=$!
+wid=""
+for i in $(seq 50); do
+  wid=$(DISPLAY=$disp xdotool search --name . 2>/dev/null | tail -1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
+sleep 0.5
+DISPLAY=$disp xdotool key --window "$wid" Return
+sleep 0.5
+if command -v import >/dev/null; then DISPLAY=$disp import -window root "$shot"; fi
+size=$(DISPLAY=$disp xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+echo "window $wid geometry $size"
+[ "$size" = "1280x960" ] || { echo "expected a 1280x960 window"; kill $pid; exit 1; }
+DISPLAY=$disp "$closer" "$wid"
+rc=124
+for i in $(seq 50); do
+  if ! kill -0 $pid 2>/dev/null; then wait $pid; rc=$?; break; fi
+  sleep 0.1
+done
+[ $rc = 124 ] && kill $pid
+echo "exit code $rc"
+[ $rc = 0 ]
