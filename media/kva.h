@@ -1,0 +1,19 @@
+// KVA images: 50 x 50 palette indices kept column by column as 16-bit
+// little-endian values (5000 bytes, no header), drawn as sprites with one
+// colour left out.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kKvaSize = 50;
+inline constexpr int kKvaBytes = kKvaSize * kKvaSize * 2;
+
+// The one image buffer, indexed [column][row].
+extern int16_t qd_shape[kKvaSize][kKvaSize];
+
+// Reads the file (diary home first, then the data folder) into qd_shape. A file
+// that cannot be opened or holds fewer than 5000 bytes ends the program (code 1).
+void Load_Image_From_KVA(const char* name);
+// Draws qd_shape at (cpx, cpy) in the current window, leaving out `stencil`.
+void Put_QD_Sprite_Image(int cpx, int cpy, int stencil);
+void View_KVA_Sprite_Image(int px, int py, int stencil, const char* fname);

@@ -1,0 +1,132 @@
+#include "choice.h"
+
+#include "boxes.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "scenery.h"
+
+choice_pull_struct choice_data2 = {
+    9,
+    {J("  첫  번째 일기 "), J("  두  번째 일기 "), J("  세  번째 일기 "), J("  네  번째 일기 "),
+     J("  다섯번째 일기 "), J("  여섯번째 일기 "), J("  일곱번째 일기 "), J("  여덟번째 일기 "),
+     J("  아홉번째 일기 ")},
+};
+
+choice_pull_struct choice_data3 = {2, {J("    아 니 요 !"), J("    맘 대 루 .")}};
+
+namespace {
+constexpr int kUp = 0x48, kDown = 0x50, kPgUp = 0x49, kPgDn = 0x51;
+
+// A key from the console: a character code, or the scan code * 256.
+int read_key() {
+    int k = getch();
+    if (k == 0) return getch() << 8;
+    return k;
+}
+
+// Moves c within n values for an extended key; false when the key does nothing.
+bool move(int key, int n, int& c) {
+    switch (key >> 8) {
+    case kUp: c = (c + n - 1) % n; return true;
+    case kDown: c = (c + 1) % n; return true;
+    case kPgUp: c = 0; return true;
+    case kPgDn: c = n - 1; return true;
+    default: return false;
+    }
+}
+
+const char* label(const choice_pull_struct& d, int i) { return d.string[i] ? d.string[i] : ""; }
+
+int row(int i) { return 22 * i; }
+
+// The list in the current window; returns the index or 108.
+int run_list(const choice_pull_struct& d, int c, bool pause_on_enter) {
+    int n = d.number;
+    qdbar1(0, 0, 156, 22 * n + 11, 4, 164);
+    _CW->backcolor = 197;
+    _CW->forecolor = 3;
+    for (int i = 0; i < n; ++i) {
+        qdbar6(6, row(i) + 6, 150, row(i) + 27, 197);
+        hputspxy(10, row(i) + 10, label(d, i));
+    }
+    for (;;) {
+        uint8_t* button = Screen_save(6, row(c) + 6, 150, row(c) + 27);
+        qdbar6(6, row(c) + 6, 150, row(c) + 27, 128);
+        _CW->backcolor = 128;
+        _CW->forecolor = 15;
+        hputspxy(10, row(c) + 10, label(d, c));
+        int key = read_key();
+        hputimage(6, row(c) + 6, button);
+        farfree(button);
+        if (key > 0xFF) {
+            move(key, n, c);
+        } else if (key == 13) {
+            qdbar5(6, row(c) + 6, 150, row(c) + 27, 128);
+            _CW->forecolor = 15;
+            hputspxy(10, row(c) + 10, label(d, c));
+            if (pause_on_enter) wait(2);
+            return c;
+        } else if (key == 27) {
+            return kChoiceEscape;
+        }
+    }
+}
+
+int clamp_count(int n) { return n > 11 ? 11 : n; }
+}  // namespace
+
+int Choice_pull(int px, int py, const choice_pull_struct& choice_data) {
+    choice_pull_struct d = choice_data;
+    d.number = int16_t(clamp_count(d.number));
+    if (d.number <= 0) return kChoiceEscape;
+    SavedRegion under = region_save(px, py, px + 190, py + 22 * d.number + 20);
+    hwindowpxy(px + 5, py + 5, px + 195, py + 195);
+    int r = run_list(d, 0, true);
+    hwindowpxy(0, 0, 800, 600);
+    region_restore(under);
+    return r;
+}
+
+int Choice_pull_nosave(int px, int py, int current, const choice_pull_struct& choice_data) {
+    choice_pull_struct d = choice_data;
+    d.number = int16_t(clamp_count(d.number));
+    if (d.number <= 0) return kChoiceEscape;
+    if (current < 0 || current >= d.number) current = 0;
+    hwindowpxy(px + 5, py + 5, px + 195, py + 300);
+    int r = run_list(d, current, false);
+    hwindowpxy(0, 0, 800, 600);
+    return r;
+}
+
+One_select::One_select(int x, int y, int n, const char* const* str)
+    : px(int16_t(x)), py(int16_t(y)), number(int16_t(n < 0 ? 0 : n > 260 ? 260 : n)), string{} {
+    for (int i = 0; i < number; ++i) string[i] = str[i];
+}
+
+int One_select::Sandman_One(int current, const void* screen) const {
+    auto show = [&](int i, int shadow, int text) {
+        const char* s = string[i] ? string[i] : "";
+        _CW->forecolor = shadow;
+        hputspxy(px + 1, py + 1, s);
+        _CW->forecolor = text;
+        hputspxy(px, py, s);
+    };
+    if (number <= 0) return current;
+    const int b = current;
+    int c = (current >= 0 && current < number) ? current : 0;
+    for (;;) {
+        show(c, 197, 75);
+        int key = read_key();
+        if (screen) hputimage(px, py - 7, screen);
+        if (key > 0xFF) {
+            move(key, number, c);
+        } else if (key == 13) {
+            show(c, 110, 87);
+            return c;
+        } else if (key == 27) {
+            if (b >= 0 && b < number) show(b, 110, 87);
+            return b;
+        }
+    }
+}

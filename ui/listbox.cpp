@@ -1,0 +1,246 @@
+#include "listbox.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "boxes.h"
+#include "config/records.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "scenery.h"
+#include "sound/effects.h"
+
+namespace {
+constexpr int kRows = 12;
+constexpr size_t kShown = 12;  // bytes a row shows
+constexpr int kUp = 0x48, kDown = 0x50;
+
+char g_chosen[sizeof(ffblk{}.ff_name)];
+
+// The name as the screen library can draw it.
+std::string displayable(const std::string& name) {
+    std::string out = johab::from_utf8(name, '?');
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
+// Byte offsets where characters start, plus the end.
+std::vector<size_t> char_starts(const std::string& s) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < s.size();) {
+        at.push_back(i);
+        i += johab::is_lead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+    }
+    at.push_back(s.size());
+    return at;
+}
+
+// The first characters within `head` bytes, "~", the last within `tail` bytes.
+std::string shortened(const std::string& s, const std::vector<size_t>& at, size_t head, size_t tail) {
+    size_t h = 0, t = s.size();
+    for (size_t a : at)
+        if (a <= head) h = a;
+    for (size_t a : at)
+        if (s.size() - a <= tail) { t = a; break; }
+    return s.substr(0, h) + "~" + s.substr(t);
+}
+
+struct Entry {
+    std::string name;
+    bool directory;
+};
+
+std::vector<Entry> read_entries(const char* find) {
+    std::vector<Entry> dirs;
+    std::vector<std::string> files;
+    ffblk f;
+    for (int r = findfirst(find, &f, FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH); r == 0; r = findnext(&f))
+        files.emplace_back(f.ff_name);
+    for (int r = findfirst("*.*", &f, FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_DIREC | FA_ARCH); r == 0; r = findnext(&f))
+        if (f.ff_attrib & FA_DIREC) dirs.push_back({f.ff_name, true});
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        const char* pa = a.c_str();
+        const char* pb = b.c_str();
+        return comp(&pa, &pb) < 0;
+    });
+    for (auto& n : files) dirs.push_back({std::move(n), false});
+    return dirs;
+}
+
+void row_plain(int r, const std::string& label) {
+    qdbar6(0, 20 * r, 131, 20 * r + 19, 151);
+    hputspxy(10, 20 * r + 2, label.c_str());
+}
+
+void row_panel(int r, int color, const std::string& label, bool pressed) {
+    if (pressed) qdbar5(0, 20 * r, 131, 20 * r + 19, color);
+    else qdbar6(0, 20 * r, 131, 20 * r + 19, color);
+    hputspxy(10, 20 * r + 2, label.c_str());
+}
+
+// Copies the window rectangle to (x, y) through ordinary memory.
+void move_image(int x1, int y1, int x2, int y2, int x, int y) {
+    uint8_t* img = Screen_save(x1, y1, x2, y2);
+    hputimage(x, y, img);
+    farfree(img);
+}
+
+int read_key() {
+    int k = getch();
+    if (k == 0) return getch() << 8;
+    return k;
+}
+
+bool is_directory(const char* name) {
+    struct stat st;
+    return ::stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+int comp(const void* s1, const void* s2) {
+    return std::strcmp(*static_cast<const char* const*>(s1), *static_cast<const char* const*>(s2));
+}
+
+char* current_directory(char* path, size_t size) {
+    if (!path || size == 0) return path;
+    std::vector<char> buf(4096);
+    if (!::getcwd(buf.data(), buf.size()) || std::strlen(buf.data()) + 1 > size) {
+        std::snprintf(path, size, ".");
+        return path;
+    }
+    std::snprintf(path, size, "%s", buf.data());
+    return path;
+}
+
+std::vector<std::string> list_labels(const std::vector<std::string>& names) {
+    std::vector<std::string> labels(names.size());
+    std::unordered_set<std::string> used;
+    std::vector<size_t> longer;
+    for (size_t i = 0; i < names.size(); ++i) {
+        labels[i] = displayable(names[i]);
+        if (labels[i].size() <= kShown) used.insert(labels[i]);
+        else longer.push_back(i);
+    }
+    // head + "~" + tail splits, the most telling first
+    static const size_t kSplits[][2] = {{8, 3}, {7, 4}, {6, 5}, {5, 6}, {4, 7}, {9, 2}, {10, 1}, {3, 8}, {2, 9}};
+    for (size_t i : longer) {
+        const std::string full = labels[i];
+        auto at = char_starts(full);
+        std::string pick;
+        for (auto& s : kSplits) {
+            std::string c = shortened(full, at, s[0], s[1]);
+            if (!used.count(c)) { pick = c; break; }
+        }
+        for (int k = 1; pick.empty(); ++k) {
+            std::string num = std::to_string(k);
+            std::string c = shortened(full, at, kShown - 1 - num.size(), 0) + num;
+            if (!used.count(c)) pick = c;
+        }
+        used.insert(pick);
+        labels[i] = pick;
+    }
+    return labels;
+}
+
+char* listbox2(const char* find, const char* title, int px, int py) {
+    const int mode_before = hgetoutputmode();
+    hsetoutputmode(_putORfont16);
+    qdbar3(px, py, px + 175, py + 320, 204);
+    qdbar1(px, py, px + 175, py + 320, 3, 164);
+    qdbar2(px + 7, py + 7, px + 168, py + 25, 197);
+    hputspxy(px + 7, py + 9, title ? title : "");
+    qdbar6(px + 13, py + 274, px + 144, py + 287, 133);
+    qdbar1(px + 7, py + 28, px + 150, py + 293, 4, 165);
+    hwindowpxy(px + 13, py + 34, px + 179, py + 337);
+
+    std::vector<Entry> list = read_entries(find);
+    std::vector<std::string> names;
+    for (auto& e : list) names.push_back(e.name);
+    const std::vector<std::string> label = list_labels(names);
+    const int count = int(list.size());
+
+    for (int r = 0; r < count && r < kRows; ++r) row_plain(r, label[size_t(r)]);
+    int current = 0, posi = 0, tail = 0;
+    int chosen = -1;
+    while (chosen < 0) {
+        qdbar2(140, 2, 155, 17, tail > 0 ? 66 : 159);
+        qdbar2(140, 219, 155, 234, tail + 11 < count - 1 ? 66 : 159);
+        if (count > 0) row_panel(posi, 224, label[size_t(current)], false);
+        int key = read_key();
+        if (count > 0) row_plain(posi, label[size_t(current)]);
+        if (key == (kUp << 8)) {
+            if (posi > 0) {
+                --posi;
+                --current;
+            } else if (tail > 0) {
+                --tail;
+                --current;
+                move_image(0, 0, 131, 219, 0, 20);
+            }
+        } else if (key == (kDown << 8)) {
+            if (posi < kRows - 1) {
+                if (current < count - 1) {
+                    ++posi;
+                    ++current;
+                }
+            } else if (current + 1 < count) {
+                ++tail;
+                ++current;
+                move_image(0, 20, 131, 239, 0, 0);
+            }
+        } else if (key == 13 && count > 0 && names[size_t(current)] != ".") {
+            sound_choice();
+            static const int kBlink[] = {93, 197, 93, 197, 93, 197, 93, 197};
+            for (int i = 0; i < 8; ++i) {
+                if (i) wait(1);
+                row_panel(posi, kBlink[i], label[size_t(current)], true);
+            }
+            chosen = current;
+        } else if (key == 27) {
+            break;
+        }
+    }
+    hwindowpxy(0, 0, 800, 600);
+    hsetoutputmode(mode_before);
+    std::snprintf(g_chosen, sizeof g_chosen, "%s", chosen < 0 ? kListCancel : names[size_t(chosen)].c_str());
+    return g_chosen;
+}
+
+char* listman(const char* find, const char* title, char* IMSfiledir, int px, int py) {
+    char start[4096];
+    const bool have_start = ::getcwd(start, sizeof start) != nullptr;
+    SavedRegion under = region_save(px, py, px + 175, py + 320);
+    if (std::strcmp(find, "*.ims") == 0) {
+        std::string music = dos::resolve(Return_ims_directory());
+        if (!music.empty() && ::chdir(music.c_str()) == 0) {
+            char probe[80];
+            // a music directory too long to report is not used
+            if (std::strcmp(current_directory(probe, sizeof probe), ".") == 0 && have_start && ::chdir(start) != 0) {}
+        }
+    }
+    char* name;
+    for (;;) {
+        name = listbox2(find, title, px, py);
+        current_directory(IMSfiledir);
+        if (std::strcmp(name, kListCancel) == 0) break;
+        if (!is_directory(name)) break;
+        char here[4096];
+        if (::getcwd(here, sizeof here) && ::chdir(name) == 0) {
+            char probe[80];
+            // a directory whose path the caller could not be told is not entered
+            if (std::strcmp(current_directory(probe, sizeof probe), ".") == 0 && ::chdir(here) != 0) {}
+        }
+        region_put_back(under);
+    }
+    region_restore(under);
+    if (have_start && ::chdir(start) != 0) {}
+    return name;
+}
