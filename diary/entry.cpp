@@ -1,0 +1,230 @@
+// The current entry, the entry file format, entry names and paths.
+#include "diary/entry.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "config/records.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "ui/boxes.h"
+
+NEWMARU NewMaru{};
+char* QD_Line[kMaxLines]{};
+
+namespace {
+constexpr char kSignature[] = "  DALMURI. ";
+constexpr std::string_view kBannerText =
+    J("  무슨생각을 하고있는지 알고싶다. 날 이상하게 생각할까. 내가 이상한건가? 아이고 힘빠져. ^^          ");
+static_assert(sizeof(kSignature) - 1 == 11);
+static_assert(kBannerText.size() == 100);
+
+// Bytes of a stored line kept at most: more than the whole table could take.
+constexpr size_t kScratchMax = size_t(kMaxLines) * kLineMax;
+
+// Length of the first piece of s (at most kLineMax bytes) that does not cut a
+// two-byte character.
+size_t piece_length(const char* s, size_t n) {
+    if (n <= size_t(kLineMax)) return n;
+    size_t p = 0;
+    while (p < n) {
+        size_t len = johab::is_lead(static_cast<unsigned char>(s[p])) && p + 1 < n ? 2 : 1;
+        if (p + len > size_t(kLineMax)) break;
+        p += len;
+    }
+    return p;
+}
+
+// Reads the body lines from a byte source into QD_Line from slot 0.
+template <class Next>
+void read_body(Next next) {
+    int slot = 0;
+    std::string scratch;
+    for (;;) {
+        int c = next();
+        if (c == EOF) break;  // an unfinished last line is dropped
+        if (c != 0x0D) {
+            scratch.push_back(char(c));
+            // Keep memory bounded: the line's first bytes are stored last.
+            if (scratch.size() > 2 * kScratchMax) scratch.erase(0, scratch.size() - kScratchMax);
+            continue;
+        }
+        next();  // the LF after CR
+        std::string line(scratch.rbegin(), scratch.rend());
+        scratch.clear();
+        // A line too long for one slot continues in the next slots.
+        size_t p = 0;
+        do {
+            if (slot >= kMaxLines) return;
+            size_t n = piece_length(line.data() + p, line.size() - p);
+            char* buf = new char[kLineBuf];
+            std::memcpy(buf, line.data() + p, n);
+            buf[n] = 0;
+            QD_Line[slot++] = buf;
+            p += n;
+        } while (p < line.size());
+    }
+}
+}  // namespace
+
+int line_count() {
+    int n = 0;
+    while (n < kMaxLines && QD_Line[n]) ++n;
+    return n;
+}
+
+char* new_line(const char* s) {
+    char* buf = new char[kLineBuf];
+    size_t n = std::strlen(s);
+    if (n > size_t(kLineMax)) n = kLineMax;
+    std::memcpy(buf, s, n);
+    buf[n] = 0;
+    return buf;
+}
+
+char* str_vande(const char* line) {
+    char* buf = new char[kLineBuf];
+    size_t n = strnlen(line, kLineMax);
+    for (size_t i = 0; i < n; ++i) buf[i] = line[n - 1 - i];
+    buf[n] = 0;
+    return buf;
+}
+
+void ReSay() {
+    for (int i = 0; i < kMaxLines && QD_Line[i]; ++i) {
+        delete[] QD_Line[i];
+        QD_Line[i] = nullptr;
+    }
+}
+
+void init_title() {
+    std::memset(NewMaru.title, ' ', kTitleMax);
+    NewMaru.title[kTitleMax] = 0;
+}
+
+int fexists(const char* path) { return dos::exists(path) ? 1 : 0; }
+
+std::string entry_image() {
+    std::string out;
+    int n = line_count();
+    out.reserve(kEntryBody + size_t(n) * (kLineMax + 2));
+    out.append(kSignature, 11);
+    out.push_back(0x1A);
+    out.append(kBannerText);
+    out.append(reinterpret_cast<const char*>(&NewMaru), sizeof NewMaru);
+    out.push_back(0x1A);
+    for (int i = 0; i < n; ++i) {
+        char* rev = str_vande(QD_Line[i]);
+        out.append(rev);
+        delete[] rev;
+        out.append("\r\n", 2);
+    }
+    return out;
+}
+
+int make_parent_dirs(const char* path) {
+    std::string p = dos::resolve(path);
+    for (size_t slash = p.find('/', 1); slash != std::string::npos; slash = p.find('/', slash + 1)) {
+        std::string dir = p.substr(0, slash);
+        if (dos::exists(dir.c_str())) continue;
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+    }
+    return 0;
+}
+
+int entry_write(const char* path) {
+    std::string image = entry_image();
+    make_parent_dirs(path);
+    if (dos::write_file_atomic(path, image.data(), image.size()) != 0) return kEntryOpenError;
+    return kEntryOk;
+}
+
+int entry_parse(const char* data, size_t size) {
+    if (size < 167) return -1;
+    std::memcpy(&NewMaru, data + 112, sizeof NewMaru);
+    size_t pos = 168;  // the byte at 167 is skipped unread
+    read_body([&]() -> int { return pos < size ? static_cast<unsigned char>(data[pos++]) : EOF; });
+    return 0;
+}
+
+int entry_read(const char* path) {
+    FILE* f = dos::open(path, "rb");
+    if (!f) return kEntryOpenError;
+    NEWMARU head;
+    if (std::fseek(f, 112, SEEK_SET) != 0 || std::fread(&head, sizeof head, 1, f) != 1) {
+        std::fclose(f);
+        return kEntryOpenError;
+    }
+    NewMaru = head;
+    std::fgetc(f);
+    read_body([f]() { return std::fgetc(f); });
+    std::fclose(f);
+    return kEntryOk;
+}
+
+void file_error_box(const char* message, const char* line) {
+    window_t kept = *_CW;
+    int mode = hgetoutputmode();
+    hwindowpxy(0, 0, 800, 600);
+    SavedRegion r = region_save(120, 200, 515, 268);
+    box_semi_pro(120, 200);
+    hsetoutputmode(_putORfont16);
+    _CW->forecolor = 15;
+    hputspxy(132, 210, message);
+    hputspxy(132, 234, line);
+    hputspxy(132, 250, J("  아무 키나 누르세요."));
+    getxch();
+    region_restore(r);
+    hwindowpxy(kept.x1, kept.y1, kept.x2, kept.y2);
+    *_CW = kept;
+    hsetoutputmode(mode);
+}
+
+int SaveNewMaru(const char* path) {
+    int r = entry_write(path);
+    if (r == kEntryOk) return 0;
+    file_error_box(r == kEntryWriteError ? "Error writing to file." : "Error opening file.",
+                   J("  글을 저장하지 못했습니다. 글은 그대로 있어요."));
+    return -1;
+}
+
+int LoadNewMaru(const char* path) {
+    if (entry_read(path) == kEntryOk) return 0;
+    file_error_box("Error opening file.", J("  일기를 읽지 못했습니다. 글은 그대로 있어요."));
+    return -1;
+}
+
+long entry_number(int year, int month, int day, int k) {
+    long p = year / 100 <= 19 ? 10L * k + 9 : 10L * k;
+    return p * 1000000L + long(year % 100) * 10000L + month * 100L + day;
+}
+
+std::string entry_name(long number) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08ld", number);
+    return buf;
+}
+
+std::string diary_path(const char* name) {
+    const char* dir = Return_data_directory();
+    size_t n = strnlen(dir, sizeof config_data.data_directory);
+    if (n == 0) return name;
+    std::string p(dir, n);
+    if (p.back() != '/' && p.back() != '\\') p += '/';
+    return p + name;
+}
+
+std::string entry_path(int year, int month, int day, int k) {
+    return diary_path(entry_name(entry_number(year, month, day, k)).c_str());
+}
+
+int free_entry_index(int year, int month, int day) {
+    for (int k = 1; k <= 9; ++k)
+        if (!fexists(entry_path(year, month, day, k).c_str())) return k;
+    return 0;
+}
