@@ -4,6 +4,8 @@
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "ui/boxes.h"
+#include "ui/choice.h"
 
 const char* const kBoardLabels[3] = {
     J("두벌식 자판으로 설정할래요."),
@@ -65,4 +67,35 @@ void Change_Cursor() {
     int f = config_data.cursor_figure;
     if (f < 0 || f > 8) return;
     hsetbufcursor(kShapes[f].on_char, kShapes[f].on_blank, config_data.cursor_color + 1);
+}
+
+void nina(int px, int py, const void* screen) {
+    One_select sel(px + 200, py + 79, 3, kBoardLabels);
+    config_data.han_board = int16_t(sel.Sandman_One(config_data.han_board, screen));
+    apply_han_board(config_data.han_board);
+}
+
+void Cursor_figure(int px, int py, const void* screen) {
+    One_select sel(px + 200, py + 101, 9, kCursorLabels);
+    config_data.cursor_figure = int16_t(sel.Sandman_One(config_data.cursor_figure, screen));
+    Change_Cursor();
+}
+
+void View_Font(int px, int py, const void* screen) {
+    static hanfont_t* const* const fonts[6] = {&_han8gd2, &_han8gd3, &_han8gd1, &_han8gs1, &_han8md1, &_han8md2};
+    SavedRegion under = region_save(200, 240, 560, 370);
+    storehanfont();
+    hsolidbarpxy(200, 240, 560, 370, 161);
+    qdbar1(200, 240, 560, 370, 4, 133);
+    _CW->forecolor = 94;
+    for (int i = 1; i <= 6; ++i) hprintfxy(28, 16 + i, "%d", i);
+    _CW->forecolor = 15;
+    for (int i = 1; i <= 6; ++i) {
+        registerhanfont(*fonts[i - 1]);
+        hputsxy(29, 16 + i, J("  빨랑 내돈 백원 갚어 이지지배야 ~  "));
+    }
+    restorehanfont();
+    One_select sel(px + 200, py + 123, 6, kFontLabels);
+    config_data.font_figure = int16_t(sel.Sandman_One(config_data.font_figure, screen));
+    region_restore(under);
 }

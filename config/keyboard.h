@@ -4,9 +4,9 @@
 
 void init_han_board();
 void Change_Cursor();
-void nina(int px, int py, void* screen);
-void Cursor_figure(int px, int py, void* screen);
-void View_Font(int px, int py, void* screen);
+void nina(int px, int py, const void* screen);
+void Cursor_figure(int px, int py, const void* screen);
+void View_Font(int px, int py, const void* screen);
 
 // Points the library at the layout for han_board; false for a value outside 0..2.
 bool apply_han_board(int board);

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
-#include "config/deps.h"
 #include "config/records.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "sound/effects.h"
 #include "ui/boxes.h"
+#include "ui/choice.h"
 
 void hookinsertmodetoggle_imsi(bool) {}
 void hookhangulmodetoggle_imsi(bool) {}
@@ -52,6 +53,8 @@ struct Name {
 }  // namespace
 
 void masked_entry(char* buf, int x, int y) {
+    const int mode = hgetoutputmode();
+    hsetoutputmode(_putfont16);  // a blank must wipe the mark under it
     int count = 0;
     hgotopxy(x, y);
     for (;;) {
@@ -64,6 +67,7 @@ void masked_entry(char* buf, int x, int y) {
             }
         } else if (k == 13) {
             buf[count] = 0;
+            hsetoutputmode(mode);
             return;
         } else {
             buf[count] = char(k & 0xFF);
@@ -109,7 +113,7 @@ void Input_Password(int mode) {
             }
             continue;
         }
-        if (sound_choice) sound_choice();
+        sound_choice();
         Name name;
         hprintf(J("     방가방가~ *^-~*  %s 님 맞죠?"), name.s);
         _CW->forecolor = 70;
@@ -218,4 +222,16 @@ void Change_password(int px, int py) {
     hputspxy(px + 200, py + 145, label);
     show_password_marks(x, py + 145);
     hsetoutputmode(_putORfont16);
+}
+
+const char* const kPassLabels[8] = {
+    J("패스워드 X , 음악 X, 효과음 O"), J("패스워드 O , 음악 O, 효과음 O"),
+    J("패스워드 X , 음악 O, 효과음 O"), J("패스워드 O , 음악 X, 효과음 O"),
+    J("패스워드 X , 음악 X, 효과음 X"), J("패스워드 O , 음악 O, 효과음 X"),
+    J("패스워드 X , 음악 O, 효과음 X"), J("패스워드 O , 음악 X, 효과음 X"),
+};
+
+void Pass_On_Off(int px, int py, const void* screen) {
+    One_select sel(px + 200, py + 167, 8, kPassLabels);
+    config_data.pass_on_off = int16_t(sel.Sandman_One(config_data.pass_on_off, screen));
 }

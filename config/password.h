@@ -7,7 +7,7 @@ void Input_Password(int mode);
 void Creat_YATOP_KOR();
 void First_use();
 void Change_password(int px, int py);
-void Pass_On_Off(int px, int py, void* screen);
+void Pass_On_Off(int px, int py, const void* screen);
 
 // Empty hooks put into the screen library while a line is typed outside the editor.
 void hookinsertmodetoggle_imsi(bool insert);
@@ -29,3 +29,6 @@ void field_copy(char* out, size_t out_size, const char* field, size_t field_size
 // Draws one "*" per byte of the stored password at window pixel (x, y), opaque on
 // the window's back colour, over the 8 cells the marks can take.
 void show_password_marks(int x, int y);
+
+// The start-up option labels, by value of pass_on_off.
+extern const char* const kPassLabels[8];

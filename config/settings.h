@@ -2,3 +2,11 @@
 #pragma once
 
 void Set_enviroment();
+void Init_setting(int px, int py);
+void input_data_directory();
+// The music file choice of the settings screen (its value row is row 8).
+void choose_music_file();
+
+// What value row `row` (0..10) shows for the current settings, in a buffer of
+// `size` bytes. Row 6 gives the label only; the marks follow it.
+void setting_text(int row, char* out, int size);

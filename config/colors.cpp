@@ -1,0 +1,103 @@
+#include "colors.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "config/records.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "ui/boxes.h"
+#include "ui/choice.h"
+
+int temp_win_x = 130;
+int temp_win_y = 182;
+
+namespace {
+// The screen under the table, in four bands.
+struct Bands {
+    SavedRegion b[4];
+    Bands() {
+        const int X = temp_win_x, Y = temp_win_y;
+        b[0] = region_save(X - 6, Y - 25, X + 488, Y + 96);
+        b[1] = region_save(X - 6, Y + 97, X + 488, Y + 166);
+        b[2] = region_save(X - 6, Y + 167, X + 488, Y + 226);
+        b[3] = region_save(X - 6, Y + 227, X + 488, Y + 296);
+    }
+    ~Bands() {
+        for (auto& r : b) region_restore(r);
+    }
+};
+
+// The table of colour numbers 1..256: each cell filled with its colour and the
+// number in the text colour (paper), or filled with the paper colour and the number
+// in its own colour. Number 256 is palette index 0, as the 8-bit pixel takes it.
+void draw_table(bool paper, int frame) {
+    const int X = temp_win_x, Y = temp_win_y;
+    qdbar1(X - 6, Y - 6, X + 488, Y + 296, frame, 164);
+    hwindowpxy(X, Y, X + 480, Y + 288);
+    if (paper) _CW->forecolor = Return_font_color();
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c) {
+            const int k = 1 + 16 * r + c;
+            hsolidbarpxy(1 + 30 * c, 1 + 18 * r, 30 + 30 * c, 18 + 18 * r, paper ? k : Return_paper_color());
+            if (!paper) _CW->forecolor = k;
+            hprintfpxy(4 + 30 * c, 2 + 18 * r, "%d", k);
+        }
+    hwindowpxy(0, 0, 800, 600);
+    _CW->forecolor = 15;
+    qdbar6(X + 350, Y - 25, X + 480, Y - 5, 136);
+    hputspxy(X + 353, Y - 22, J("   색  상  표 "));
+}
+
+// Runs the selector over the 256 texts "n" + suffix and returns the chosen index.
+int choose(int x, int y, const char* suffix, int current, const void* screen) {
+    char* texts[256];
+    const size_t slen = std::strlen(suffix);
+    for (int n = 1; n <= 256; ++n) {
+        char num[8];
+        int len = std::snprintf(num, sizeof num, "%d", n);
+        texts[n - 1] = static_cast<char*>(std::malloc(size_t(len) + slen + 1));
+        if (!texts[n - 1]) {
+            hputs(J(" 메모리가 모자라요."));
+            getxch();
+            dos::exit_program(1);
+        }
+        std::memcpy(texts[n - 1], num, size_t(len));
+        std::memcpy(texts[n - 1] + len, suffix, slen + 1);
+    }
+    One_select sel(x, y, 256, texts);
+    int r = sel.Sandman_One(current, screen);
+    for (char* t : texts) std::free(t);
+    return r;
+}
+}  // namespace
+
+void Font_color_256(int px, int py, const void* screen) {
+    Bands under;
+    draw_table(false, 3);
+    config_data.font_color =
+        int16_t(choose(px + 200, py + 57, J(" 번 색깔이 좋아요 !!  "), config_data.font_color, screen));
+}
+
+void Cursor_color_256(int px, int py, const void* screen) {
+    {
+        Bands under;
+        draw_table(false, 3);
+        config_data.cursor_color =
+            int16_t(choose(px + 200, py + 35, J(" 번 색깔루 커서 색깔을.... "), config_data.cursor_color, screen));
+    }
+    hsetbufcursor(nullptr, nullptr, config_data.cursor_color + 1);
+}
+
+void Hot_angry(int px, int py, const void* screen) {
+    config_data.paper_color = int16_t(
+        choose(px + 200, py + 13, J(" 번 색깔을 종이색으로 하고... ^-^"), config_data.paper_color, screen));
+}
+
+void Paper_color_256(int px, int py, const void* screen) {
+    Bands under;
+    draw_table(true, 4);
+    Hot_angry(px, py, screen);
+}

@@ -1,0 +1,11 @@
+// The paper, cursor and text colour pickers: a table of all 256 colour numbers
+// over the lower settings screen, and a selector in the item's value row.
+#pragma once
+
+extern int temp_win_x;
+extern int temp_win_y;
+
+void Font_color_256(int px, int py, const void* screen);
+void Cursor_color_256(int px, int py, const void* screen);
+void Paper_color_256(int px, int py, const void* screen);
+void Hot_angry(int px, int py, const void* screen);

@@ -1,0 +1,243 @@
+#include "settings.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "config/colors.h"
+#include "config/keyboard.h"
+#include "config/password.h"
+#include "config/records.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "platform/xms.h"
+#include "ui/boxes.h"
+#include "ui/choice.h"
+#include "ui/listbox.h"
+
+namespace {
+constexpr int epx = 85, epy = 85;
+constexpr int kRowX = 285, kRowW = 306, kRowCols = 38;  // a value row holds 38 cells
+constexpr int kDirCols = 38;  // the longest diary directory typed
+
+int row_top(int i) { return 91 + 22 * i; }
+int text_y(int i) { return 98 + 22 * i; }
+
+const choice_pull_struct kItems = {
+    11,
+    {J("  종 이   색 깔  "), J("  커 서   색 깔  "), J("  글 씨   색 깔  "), J("  한 글   자 판  "),
+     J("  커 서   모 양  "), J("  글 씨   모 양  "), J("  암 호   변 경  "), J("  시 작   할 때  "),
+     J("  음 악   파 일  "), J("  일 기   파 일  "), J("  환 경   저 장  ")},
+};
+
+const char* const kPasswordLabel = J("지금 패스워드는 요것입니다. ");
+
+// A stored value the program has no label for.
+void unknown_value(char* out, int size, int v) {
+    std::snprintf(out, size_t(size), J("설정값 %d 은(는) 없는 값이어요."), v);
+}
+
+// Cuts a Johab string to at most `cols` cells without splitting a character.
+void fit_cells(char* s, int cols) {
+    int i = 0;
+    while (s[i] && i < cols) {
+        int w = johab::is_lead(static_cast<unsigned char>(s[i])) && s[i + 1] ? 2 : 1;
+        if (i + w > cols) break;
+        i += w;
+    }
+    s[i] = 0;
+}
+
+void draw_value(int row, int shadow, int text) {
+    char s[128];
+    setting_text(row, s, sizeof s);
+    _CW->forecolor = shadow;
+    hputspxy(kRowX + 1, text_y(row) + 1, s);
+    _CW->forecolor = text;
+    hputspxy(kRowX, text_y(row), s);
+}
+
+void draw_password_row() {
+    _CW->backcolor = 128;
+    _CW->forecolor = 110;
+    hputspxy(kRowX + 1, text_y(6) + 1, kPasswordLabel);
+    _CW->forecolor = 87;
+    hgotopxy(kRowX, text_y(6));
+    hputs(kPasswordLabel);
+    show_password_marks(hwherepx(), text_y(6));
+}
+
+// A value row's empty background, kept in extended memory for the visit.
+struct RowImage {
+    SavedRegion saved;
+    uint8_t* buf = nullptr;  // the image in ordinary memory while an item runs
+    void take(int i) { saved = region_save(kRowX, row_top(i), kRowX + kRowW - 1, row_top(i) + 21); }
+    const void* fetch() {
+        buf = static_cast<uint8_t*>(farmalloc(saved.size));
+        if (!buf) return nullptr;
+        if (saved.fallback) std::memcpy(buf, saved.fallback, saved.size);
+        else if (XMMcopy(saved.size, saved.handle, 0, 0, reinterpret_cast<uintptr_t>(buf)) != 0) {
+            farfree(buf);
+            buf = nullptr;
+        }
+        return buf;
+    }
+    void put_away() {
+        farfree(buf);
+        buf = nullptr;
+    }
+};
+}  // namespace
+
+void setting_text(int row, char* out, int size) {
+    const auto& c = config_data;
+    auto in = [](int v, int n) { return v >= 0 && v < n; };
+    out[0] = 0;
+    switch (row) {
+    case 0:
+        if (in(c.paper_color, 256)) std::snprintf(out, size_t(size), J("%d 번 색깔을 종이색으로 하고... ^-^"), c.paper_color + 1);
+        else unknown_value(out, size, c.paper_color);
+        break;
+    case 1:
+        if (in(c.cursor_color, 256)) std::snprintf(out, size_t(size), J("%d 번 색깔루 커서 색깔을....  "), c.cursor_color + 1);
+        else unknown_value(out, size, c.cursor_color);
+        break;
+    case 2:
+        if (in(c.font_color, 256)) std::snprintf(out, size_t(size), J("%d 번 색깔이 좋아요 !!"), c.font_color + 1);
+        else unknown_value(out, size, c.font_color);
+        break;
+    case 3:
+        if (in(c.han_board, 3)) std::snprintf(out, size_t(size), "%s", kBoardLabels[c.han_board]);
+        else unknown_value(out, size, c.han_board);
+        break;
+    case 4:
+        if (in(c.cursor_figure, 9)) std::snprintf(out, size_t(size), "%s", kCursorLabels[c.cursor_figure]);
+        else unknown_value(out, size, c.cursor_figure);
+        break;
+    case 5:
+        if (in(c.font_figure, 6)) std::snprintf(out, size_t(size), "%s", kFontLabels[c.font_figure]);
+        else unknown_value(out, size, c.font_figure);
+        break;
+    case 6: std::snprintf(out, size_t(size), "%s", kPasswordLabel); break;
+    case 7:
+        if (in(c.pass_on_off, 8)) std::snprintf(out, size_t(size), "%s", kPassLabels[c.pass_on_off]);
+        else unknown_value(out, size, c.pass_on_off);
+        break;
+    case 8: {
+        char f[sizeof c.ims_file];
+        field_copy(f, sizeof f, c.ims_file, sizeof c.ims_file);
+        std::snprintf(out, size_t(size), J("연주하는 파일은 %s입니다."), f);
+        break;
+    }
+    case 9: field_copy(out, size_t(size), c.data_directory, sizeof c.data_directory); break;
+    case 10: std::snprintf(out, size_t(size), "%s", J("환경을 저장하고 나가요 !!")); break;
+    }
+    fit_cells(out, kRowCols);
+}
+
+void Init_setting(int px, int py) {
+    for (int row = 0; row <= 9; ++row)
+        if (row == 6) draw_password_row();
+        else draw_value(row, 110, 87);
+    draw_value(10, 213, 93);
+}
+
+void input_data_directory() {
+    install_empty_hooks();
+    const int back = _CW->backcolor;
+    _CW->backcolor = 244;
+    _CW->forecolor = 15;
+    uint8_t* under = Screen_save(150, 250, 470, 298);
+    hsolidbarpxy(150, 250, 470, 298, 244);
+    qdbar1(150, 250, 470, 298, 4, 164);
+    qdbar2(155, 255, 465, 273, 247);
+    hprintfpxy(158, 257, "%s", J(" 일기파일이 있는 디렉토리를 써주세요. "));
+    hsetoutputmode(_putfont16);
+    hgotopxy(158, 276);
+    // Edited in a copy of at most 38 cells; Esc keeps the stored directory.
+    char dir[sizeof config_data.data_directory];
+    field_copy(dir, sizeof dir, config_data.data_directory, sizeof config_data.data_directory);
+    fit_cells(dir, kDirCols);
+    if (hgetln(dir, kDirCols) != _key.cancel) {
+        std::memset(config_data.data_directory, 0, sizeof config_data.data_directory);
+        std::memcpy(config_data.data_directory, dir, std::strlen(dir));
+    }
+    hputimage(150, 250, under);
+    farfree(under);
+    hsetoutputmode(_putORfont16);
+    _CW->backcolor = back;
+}
+
+void choose_music_file() {
+    draw_value(8, 197, 75);
+    _CW->forecolor = 15;
+    char dir[80] = {};
+    const char* name = listman("*.ims", J("   IMS 파일여요. "), dir, 56, 115);
+    if (std::strcmp(name, kListCancel) != 0) {
+        field_copy(config_data.ims_file, sizeof config_data.ims_file, name, std::strlen(name));
+        field_copy(config_data.ims_directory, sizeof config_data.ims_directory, dir, sizeof dir);
+    }
+}
+
+void Set_enviroment() {
+    SavedRegion bands[4] = {
+        region_save(82, 82, 595, 182),
+        region_save(82, 183, 595, 242),
+        region_save(82, 243, 595, 302),
+        region_save(82, 303, 595, 352),
+    };
+    qdbar3(85, 85, 595, 352, 109);
+    qdbar1(82, 82, 595, 352, 3, 140);
+    RowImage rows[9];
+    for (int i : {0, 1, 2, 3, 4, 5, 7, 8}) rows[i].take(i);
+    uint8_t* row9 = Screen_save(kRowX, row_top(9), kRowX + kRowW - 1, row_top(9) + 21);
+    Init_setting(epx, epy);
+
+    int last = 0;
+    for (;;) {
+        for (int i = 0; i <= 9; ++i) qdbar2(259, 103 + 22 * i, 269, 110 + 22 * i, 248);
+        qdbar2(259, 323, 269, 330, 164);
+        int r = Choice_pull_nosave(epx, epy, last, kItems);
+        if (r == kChoiceEscape) break;
+        if (r < 0 || r > 10) continue;
+        last = r;
+        if (r == 10) {
+            Save_config();
+            if (Save_password() != 0) {
+                box_semi_pro(122, 200);
+                _CW->forecolor = 15;
+                hputspxy(142, 226, J(" 암호 파일을 저장하지 못했어요. (아무 키)"));
+                getxch();
+            }
+            break;
+        }
+        uint8_t* marker = Screen_save(253, 96 + 22 * r, 276, 116 + 22 * r);
+        qdbar2(253, 96 + 22 * r, 276, 116 + 22 * r, 90);
+        const void* img = (r <= 5 || r == 7 || r == 8) ? rows[r].fetch() : nullptr;
+        switch (r) {
+        case 0: Paper_color_256(epx, epy, img); break;
+        case 1: Cursor_color_256(epx, epy, img); break;
+        case 2: Font_color_256(epx, epy, img); break;
+        case 3: nina(epx, epy, img); break;
+        case 4: Cursor_figure(epx, epy, img); break;
+        case 5: View_Font(epx, epy, img); break;
+        case 6: Change_password(epx, epy); break;
+        case 7: Pass_On_Off(epx, epy, img); break;
+        case 8: choose_music_file(); break;
+        case 9:
+            draw_value(9, 197, 75);
+            input_data_directory();
+            break;
+        }
+        // The row anew: also covers a stored value the selector has no label for.
+        if (r == 9) hputimage(kRowX, row_top(9), row9);
+        else if (img) hputimage(kRowX, row_top(r), img);
+        if (r != 6) draw_value(r, 110, 87);
+        if (img) rows[r].put_away();
+        hputimage(253, 96 + 22 * r, marker);
+        farfree(marker);
+    }
+    // The row images go first: the bands cover them.
+    for (int i : {0, 1, 2, 3, 4, 5, 7, 8}) region_restore(rows[i].saved);
+    farfree(row9);
+    for (auto& b : bands) region_restore(b);
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common.h"
+#include "config/colors.h"
+#include "config/keyboard.h"
+#include "config/password.h"
+#include "config/settings.h"
+#include "platform/dos.h"
+#include "platform/hinput.h"
+#include "platform/johab.h"
+
+using namespace cfgtest;
+using testing_support::keys;
+
+namespace {
+// Keys that pick list item i from the top.
+std::string item(int i) {
+    std::string s = "{PgUp}";
+    for (int k = 0; k < i; ++k) s += "{Down}";
+    return s + "{Enter}";
+}
+
+struct Visit {
+    std::vector<uint8_t> before;
+    Visit() {
+        setup("kim", "pw");
+        paint_pattern();
+        before = screen_copy();
+    }
+};
+}  // namespace
+
+TEST(Settings, EscapeWritesNothingAndLeavesTheScreen) {
+    Visit v;
+    keys("{Esc}");
+    Set_enviroment();
+    EXPECT_EQ(screen_copy(), v.before);
+    EXPECT_FALSE(dos::exists("dalmuri.cfg"));
+    EXPECT_FALSE(dos::exists("yatop.kor"));
+}
+
+TEST(Settings, SaveItemWritesBothFiles) {
+    Visit v;
+    keys("{PgDn}{Enter}");
+    Set_enviroment();
+    EXPECT_EQ(screen_copy(), v.before);
+    EXPECT_EQ(testing_support::read_file("dalmuri.cfg"),
+              std::string(reinterpret_cast<const char*>(&config_data), sizeof config_data));
+    EXPECT_EQ(testing_support::read_file("yatop.kor"),
+              std::string(reinterpret_cast<const char*>(&user_data), sizeof user_data));
+}
+
+// Every item changes its setting in memory; Esc afterwards keeps it and writes nothing.
+TEST(Settings, EachItemChangesItsValue) {
+    struct Case {
+        int index;
+        std::string keys;
+        int16_t qd_config_struct::*field;
+        int expect;
+    } cases[] = {
+        {0, "{Down}{Enter}", &qd_config_struct::paper_color, 158},
+        {1, "{Up}{Enter}", &qd_config_struct::cursor_color, 89},
+        {2, "{PgDn}{Enter}", &qd_config_struct::font_color, 255},
+        {3, "{Down}{Down}{Enter}", &qd_config_struct::han_board, 2},
+        {4, "{PgUp}{Enter}", &qd_config_struct::cursor_figure, 0},
+        {5, "{Down}{Enter}", &qd_config_struct::font_figure, 2},
+        {7, "{Up}{Enter}", &qd_config_struct::pass_on_off, 4},
+        {2, "{Down}{Esc}", &qd_config_struct::font_color, 14},
+    };
+    for (const auto& c : cases) {
+        Visit v;
+        keys(item(c.index) + c.keys + "{Esc}");
+        Set_enviroment();
+        EXPECT_EQ(config_data.*c.field, c.expect) << c.index << " " << c.keys;
+        EXPECT_EQ(screen_copy(), v.before) << c.index;
+        EXPECT_FALSE(dos::exists("dalmuri.cfg"));
+    }
+}
+
+TEST(Settings, PasswordAndDirectoryItems) {
+    Visit v;
+    keys(item(6) + "abc{Enter}{Esc}");
+    Set_enviroment();
+    EXPECT_STREQ(user_data.password, "abc");
+
+    Visit w;
+    std::string long_dir(45, 'x');
+    keys(item(9) + long_dir + "{Enter}{Esc}");
+    Set_enviroment();
+    EXPECT_EQ(std::string(config_data.data_directory), "DATA" + std::string(34, 'x'));
+    EXPECT_FALSE(dos::exists("dalmuri.cfg"));
+
+    keys(item(9) + "{Bksp}{Bksp}{Esc}{Esc}");  // Esc keeps the directory
+    Set_enviroment();
+    EXPECT_EQ(std::string(config_data.data_directory), "DATA" + std::string(34, 'x'));
+}
+
+TEST(Settings, ChosenLayoutActsAtOnce) {
+    Visit v;
+    config_data.han_board = 0;
+    init_han_board();
+    keys(item(3) + "{PgDn}{Enter}{Esc}");
+    Set_enviroment();
+    EXPECT_EQ(_alpha2hantbl, _alpha2hantbl390);
+    EXPECT_EQ(_initial2final, 0);
+}
+
+TEST(Settings, MusicListLeftWithoutChoosingKeepsTheFile) {
+    Visit v;
+    keys(item(8) + "{Esc}{Esc}");
+    Set_enviroment();
+    EXPECT_STREQ(config_data.ims_file, "NI-WHITE.IMS");
+    EXPECT_STREQ(config_data.ims_directory, "IMS");
+}
+
+TEST(Settings, OutOfRangeValuesShowAsUnknownAndStayUntilChanged) {
+    Visit v;
+    config_data.han_board = 3;
+    config_data.cursor_figure = 9;
+    config_data.pass_on_off = 8;
+    config_data.font_color = 300;
+    config_data.paper_color = -2;
+    std::memset(config_data.ims_file, 'F', sizeof config_data.ims_file);
+    std::memset(config_data.data_directory, 'D', sizeof config_data.data_directory);
+    char s[128];
+    for (int row : {0, 2, 3, 4, 7}) {
+        setting_text(row, s, sizeof s);
+        EXPECT_NE(std::string(s).find(J("없는 값")), std::string::npos) << row;
+    }
+    setting_text(8, s, sizeof s);
+    EXPECT_NE(std::string(s).find("FFFFFFFFFFFF"), std::string::npos);
+    setting_text(9, s, sizeof s);
+    EXPECT_EQ(std::string(s), std::string(38, 'D'));  // cut to the row
+
+    keys(item(3) + "{Esc}" + item(4) + "{Esc}" + item(2) + "{Esc}" + item(9) + "{Esc}{Esc}");
+    Set_enviroment();
+    EXPECT_EQ(config_data.han_board, 3);
+    EXPECT_EQ(config_data.cursor_figure, 9);
+    EXPECT_EQ(config_data.font_color, 300);
+    EXPECT_EQ(std::string(config_data.data_directory, 80), std::string(80, 'D'));  // untouched
+    EXPECT_EQ(screen_copy(), v.before);
+}
+
+TEST(ColorPickers, SelectorKeysAndTableRemoval) {
+    struct Case {
+        void (*picker)(int, int, const void*);
+        int16_t qd_config_struct::*field;
+        std::string keys;
+        int expect;
+    } cases[] = {
+        {Font_color_256, &qd_config_struct::font_color, "{PgDn}{Enter}", 255},
+        {Font_color_256, &qd_config_struct::font_color, "{PgUp}{Up}{Enter}", 255},
+        {Paper_color_256, &qd_config_struct::paper_color, "{Down}{Down}{Esc}", 157},
+        {Cursor_color_256, &qd_config_struct::cursor_color, "{PgUp}{Down}{Enter}", 1},
+    };
+    for (const auto& c : cases) {
+        setup("kim", "pw");
+        paint_pattern();
+        auto before = screen_copy();
+        keys(c.keys);
+        c.picker(85, 85, nullptr);
+        EXPECT_EQ(config_data.*c.field, c.expect) << c.keys;
+        // Outside the value rows the screen is as it was.
+        auto after = screen_copy();
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (!(x >= 285 && y >= 91 && y <= 160)) {
+                    ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]) << x << "," << y;
+                }
+    }
+}
+
+TEST(FontPreview, EscapeKeepsFontAndRegistration) {
+    setup("kim", "pw");
+    paint_pattern();
+    auto before = screen_copy();
+    registerhanfont(_han8gd1);
+    keys("{Down}{Down}{Esc}");
+    View_Font(85, 85, nullptr);
+    EXPECT_EQ(config_data.font_figure, 1);
+    EXPECT_EQ(currenthanfont(), _han8gd1);
+    auto after = screen_copy();
+    for (int y = 240; y <= 370; ++y)
+        for (int x = 200; x <= 560; ++x)
+            if (!(x >= 285 && y >= 201 && y <= 222)) {
+                ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]) << x << "," << y;
+            }
+}

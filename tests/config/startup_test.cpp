@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "common.h"
+#include "config/records.h"
+#include "platform/dos.h"
+#include "platform/johab.h"
+
+using testing_support::read_file;
+using testing_support::run_harness;
+using testing_support::write_file;
+
+namespace {
+std::string new_home() {
+    std::string home = testing_support::fresh_home();
+    std::string h = home + "/h";
+    ::mkdir(h.c_str(), 0700);
+    // Without a delivered user file in the data folder, lay one in the home.
+    if (dos::data_path("YATOP.KOR").empty()) {
+        std::string rec(26, '\0');
+        std::memcpy(&rec[17], "80461", 5);
+        write_file(h + "/yatop.kor", rec);
+    }
+    return h;
+}
+const std::string kFirstUse = "{Enter}"        // the logo
+                              "dal9{Enter}"    // new password
+                              "kim{Enter}"     // the name
+                              "y{Enter}"       // a sound card
+                              "{Enter}";       // done
+const std::string kQuit = "{Up}{Enter}";
+}  // namespace
+
+TEST(Startup, FirstStartSetsUpThenAsksThePassword) {
+    std::string home = new_home();
+    std::string shots = home + "-shots";
+    int rc = run_harness(home, kFirstUse + "{shot pw}dal9{Enter}{shot greet}{Enter}{shot menu}" + kQuit, shots);
+    EXPECT_EQ(rc, 0);
+    std::string cfg = read_file(home + "/dalmuri.cfg");
+    ASSERT_EQ(cfg.size(), 189u);
+    EXPECT_EQ(cfg[8], 5);     // pass_on_off
+    EXPECT_EQ(cfg[187], 1);   // adlib_card
+    std::string user = read_file(home + "/yatop.kor");
+    ASSERT_EQ(user.size(), 26u);
+    std::string name("kim");
+    EXPECT_EQ(user.substr(0, name.size() + 1), name + '\0');
+    EXPECT_EQ(user.substr(17), std::string("dal9\0\0\0\0\0", 9));
+    struct stat st;
+    ASSERT_EQ(::stat((home + "/yatop.kor").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+
+    EXPECT_EQ(run_harness(home, "{Enter}dal9{Enter}{Enter}" + kQuit, ""), 0);
+    EXPECT_EQ(run_harness(home, "{Enter}dal8{Enter}{Enter}" + kQuit, ""), 1);
+    EXPECT_EQ(read_file(home + "/yatop.kor"), user);
+}
+
+TEST(Startup, OutOfRangeSettingsStillStart) {
+    std::string home = new_home();
+    qd_config_struct c;
+    std::memset(&c, 'x', sizeof c);  // no NUL in any string
+    c.han_board = 3;
+    c.cursor_figure = 9;
+    c.font_color = 300;
+    c.paper_color = -2;
+    c.cursor_color = 999;
+    c.pass_on_off = 8;
+    c.font_figure = 7;
+    write_file(home + "/dalmuri.cfg", std::string(reinterpret_cast<char*>(&c), sizeof c));
+    std::string user(26, 'A');
+    write_file(home + "/yatop.kor", user);
+    // pass_on_off 8 asks nothing: straight to the menu.
+    EXPECT_EQ(run_harness(home, "{Enter}" + kQuit, ""), 0);
+    EXPECT_EQ(read_file(home + "/yatop.kor"), user);
+}
