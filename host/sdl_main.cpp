@@ -83,6 +83,14 @@ class SdlHost : public host::Host {
 public:
     bool init() {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        // SDL falls back to drivers that show nothing; those are no display for us
+        // unless asked for by name.
+        const char* drv = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (drv && (!std::strcmp(drv, "offscreen") || !std::strcmp(drv, "dummy")) && !(asked && !std::strcmp(asked, drv))) {
+            SDL_Quit();
+            return false;
+        }
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         int scale = 2;
         SDL_Rect usable;
