@@ -31,8 +31,8 @@ std::string ready_home() {
     return h;
 }
 
-// Opens the first menu and picks its last item: the quit item.
-const char* kQuit = "{Esc}{Enter}{End}{Enter}";
+// In the first menu, which opens at once: its last item, the quit item.
+const char* kQuit = "{End}{Enter}";
 }  // namespace
 
 TEST(Harness, QuitItemEndsWithZeroAndWritesShots) {
