@@ -1,4 +1,42 @@
-// The calendar browser.
+// The calendar browser: the month view, the day selection and the day resolver.
 #pragma once
 
+#include <cstdint>
+
+// Opens the calendar with its board at (px, py) and closes it again; today's
+// text is parked while it is open and is back in the current entry afterwards.
 void cal_main(int px, int py);
+// The month view; pages through months and years.
+void qd_calender(int px, int py);
+// The day selection of one month, the board and grid window already up.
+void choice_date(int y, int m);
+// The overlap dialog of a cell holding two days; returns the chosen day.
+int Choice(int one, int two);
+
+// The five commands of the day selection on the cursor cell (hx, hy).
+void choice_do(int hx, int hy, int year, int moon);
+void Delete_File(int hx, int hy, int year, int moon);
+void Save_File_Text(int hx, int hy, int year, int moon);
+void choice_edit(int hx, int hy, int year, int moon);
+void Insert_File(int hx, int hy, int year, int moon);
+
+// The board image while the month view runs: its extended-memory handle, its
+// size and the ordinary buffer that holds it when extended memory could not.
+extern int TDK_HANDLE;
+extern uint32_t TDK_SIZE;
+extern uint8_t* TDK_DISKET;
+// Set by Q: the month view then closes the calendar.
+extern int Bonaru;
+// The day of each cell of the shown month: 0 before the 1st, the following
+// numbers after the last day.
+extern int date_string[5][7];
+
+// Fills date_string for the month.
+void fill_date_string(int year, int moon);
+// The day a cell stands for, without asking: 0 for a leading cell or a
+// trailing one past 31. When the cell holds a second day (a sixth-week day
+// drawn in it), *second gets it, else 0.
+int cell_day(int hx, int hy, int year, int moon, int* second);
+// The day resolver: the entry number of index 1 of the cell's day, asking with
+// Choice when the cell holds two days.
+long resolve_day(int hx, int hy, int year, int moon);

@@ -1,0 +1,294 @@
+// View, delete, export, amend and add on the entries of a past day.
+#include "calendar/archive.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "calendar/browser.h"
+#include "calendar/calendar.h"
+#include "calendar/deps.h"
+#include "config/password.h"
+#include "config/records.h"
+#include "diary/editor.h"
+#include "diary/entry.h"
+#include "diary/today.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "ui/boxes.h"
+#include "ui/choice.h"
+#include "ui/scenery.h"
+
+namespace {
+
+constexpr long kIndexStep = 10000000L;
+
+enum class Command { View, Delete, Export, Amend };
+
+void whole_screen() { hwindowpxy(0, 0, 800, 600); }
+
+void clear_entry() {
+    ReSay();
+    init_title();
+}
+
+std::string path_of(long number) { return diary_path(entry_name(number).c_str()); }
+
+// A short message in the message box for `ticks` clock ticks.
+void tell(int px, int py, const char* text, int ticks) {
+    box_pro(px, py);
+    hputs(text);
+    wait(ticks);
+}
+
+// The yes/no question: true only for yes.
+bool yes() { return Choice_pull(100, 290, choice_data3) == 1; }
+
+// Which entry of the day the command works on: the entry number, or -1 when
+// the day has none or the list was left. *listed says whether it was chosen
+// from the list.
+long choose_entry(long file, Command command, bool* listed = nullptr) {
+    whole_screen();
+    int n = Find_Number(file);
+    if (listed) *listed = n >= 2;
+    if (n == 1) return file;
+    uint8_t* under = Screen_save(100, 100, 495, 168);
+    box_pro(100, 100);
+    if (n == 0) {
+        hputs(J("  일기를 하나도 안썼어요."));
+        wait(3);
+        hputimage(100, 100, under);
+        farfree(under);
+        hwindowpxy(164, 209, 584, 410);
+        return -1;
+    }
+    switch (command) {
+    case Command::View:
+        hprintf(J("     %d 개를 썼군요. "), n);
+        hputs(n > 5 ? J(" 일기를 자제하시는게...") : J("    *^-~*  WINK !! "));
+        break;
+    case Command::Delete: hprintf(J("     %d 개를 썼군요. 어떤걸 삭제할꺼죠?"), n); break;
+    case Command::Export: hputs(J("  이중에 어떤걸 텍스트로 저장할래요? ")); break;
+    case Command::Amend: hputs(J("     내용을 수정(추가)할 일기를 고르세요. ")); break;
+    }
+    choice_data2.number = int16_t(n > 9 ? 9 : n);
+    int k = Choice_pull(100, 290, choice_data2);
+    hputimage(100, 100, under);
+    farfree(under);
+    if (k == kChoiceEscape || k < 0 || k >= n) return -1;
+    return file + k * kIndexStep;
+}
+
+// Keeps the fore colour and the font while an entry is shown on the book.
+struct DiaryFont {
+    int fore = _CW->forecolor;
+    DiaryFont() {
+        Change_Font();
+        _CW->forecolor = Return_font_color();
+    }
+    ~DiaryFont() {
+        _CW->forecolor = fore;
+        registerhanfont(_han8gd1);
+    }
+};
+
+}  // namespace
+
+void Dragon_Lord(long file) {
+    long chosen = choose_entry(file, Command::View);
+    if (chosen < 0) return;
+    DiaryFont font;
+    if (LoadNewMaru(path_of(chosen).c_str()) != 0) {
+        clear_entry();
+        return;
+    }
+    SavedRegion title{};
+    bool has_title = &title_window != nullptr;
+    if (has_title) title = title_window();
+    hsetoutputmode(_putORfont16);
+    whole_screen();
+    See2();
+    if (has_title && &delete_title_window != nullptr) delete_title_window(title);
+    BoOk();
+    clear_entry();
+}
+
+void Dragon_Master(long file) {
+    long chosen = choose_entry(file, Command::Delete);
+    if (chosen < 0) return;
+    const int fore = _CW->forecolor;
+    _CW->forecolor = 69;
+    uint8_t* under = Screen_save(100, 100, 495, 168);
+    box_pro(100, 100);
+    hputs(J("  정말로 삭제해도 됩니까 ?? "));
+    if (yes()) {
+        std::string target = dos::resolve(path_of(chosen).c_str());
+        if (std::remove(target.c_str()) != 0) {
+            file_error_box("Error opening file.", J("  일기를 지우지 못했어요. 그대로 있어요."));
+        } else {
+            tell(100, 100, J("  삭제되었습니다.  "), 6);
+            // The later entries of the day move down one index each, by renaming,
+            // so that none exists twice or goes missing on the way.
+            for (long from = chosen + kIndexStep; from < file + 9 * kIndexStep + 1; from += kIndexStep) {
+                std::string src = dos::resolve(path_of(from).c_str());
+                if (!dos::exists(src.c_str())) break;
+                std::string dst = dos::resolve(path_of(from - kIndexStep).c_str());
+                if (std::rename(src.c_str(), dst.c_str()) != 0) {
+                    file_error_box("Error opening file.",
+                                   J("  뒤의 일기 번호를 옮기지 못했어요. 일기는 그대로 있어요."));
+                    break;
+                }
+            }
+        }
+    }
+    whole_screen();
+    hputimage(100, 100, under);
+    farfree(under);
+    _CW->forecolor = fore;
+}
+
+void Bark_Master(long file) {
+    long chosen = choose_entry(file, Command::Export);
+    if (chosen < 0) return;
+    const int fore = _CW->forecolor;
+    _CW->forecolor = 69;
+    if (LoadNewMaru(path_of(chosen).c_str()) != 0) {
+        clear_entry();
+        _CW->forecolor = fore;
+        return;
+    }
+    const std::string name = entry_name(chosen);
+    const std::string text_file = name + ".TXT";
+    int written = &SaveText != nullptr ? SaveText(text_file.c_str()) : -1;
+    clear_entry();
+    if (written == 0) {
+        whole_screen();
+        uint8_t* under = Screen_save(100, 100, 495, 168);
+        box_pro(100, 100);
+        hprintf(J("  %s.TXT 로 저장되었네요."), name.c_str());
+        wait(10);
+        hputimage(100, 100, under);
+        farfree(under);
+    }
+    _CW->forecolor = fore;
+}
+
+void Dragon_Edit(long file) {
+    bool listed = false;
+    long chosen = choose_entry(file, Command::Amend, &listed);
+    if (chosen < 0) return;
+    DiaryFont font;
+    const std::string path = path_of(chosen);
+    if (LoadNewMaru(path.c_str()) != 0) {
+        clear_entry();
+        return;
+    }
+    hsetoutputmode(_putORfont16);
+    whole_screen();
+    newedit();
+
+    whole_screen();
+    uint8_t* under = Screen_save(200, 200, 595, 268);
+    // A failed write asks again, so the amended text is not thrown away unasked.
+    for (;;) {
+        box_pro(200, 200);
+        hputs(listed ? J("   수정된걸 저장 할래요? ( 아님 원래대로.) ")
+                     : J(" 수정된걸 저장 할래요? ( 아님 원래대로.) "));
+        if (!yes()) break;
+        if (SaveNewMaru(path.c_str()) == 0) {
+            tell(200, 200, J("  저장되었습니다.  "), 6);
+            break;
+        }
+    }
+    whole_screen();
+    hputimage(200, 200, under);
+    farfree(under);
+    BoOk();
+    clear_entry();
+}
+
+void Insert_File(int hx, int hy, int year, int moon) {
+    const std::string savefile = entry_name(resolve_day(hx, hy, year, moon));
+    whole_screen();
+    newedit();
+
+    whole_screen();
+    uint8_t* under = Screen_save(200, 200, 595, 268);
+    for (;;) {
+        box_pro(200, 200);
+        hputs(J(" 저장 할래요? (저장 안하면 지워짐.) "));
+        if (!yes()) break;
+        if (Save_Avatar(savefile.c_str()) == 0) {
+            whole_screen();
+            tell(200, 200, J("  저장되었습니다.  "), 6);
+            break;
+        }
+        whole_screen();
+    }
+    whole_screen();
+    hputimage(200, 200, under);
+    farfree(under);
+    Book_View();
+    whole_screen();
+    clear_entry();
+}
+
+namespace {
+
+// The day-full dialog: asks for a file name to store the entry under.
+int save_under_name() {
+    _hookinsertmodetoggle = hookinsertmodetoggle_imsi;
+    _hookhangulmodetoggle = hookhangulmodetoggle_imsi;
+    _hookhgetln = ctrlkey_proc_imsi;
+
+    whole_screen();
+    uint8_t* under = Screen_save(200, 300, 595, 368);
+    box_semi_pro(200, 300);
+    hsetoutputmode(_putfont16);
+    _CW->backcolor = 126;
+    const char* blank = "                                               ";  // 47 spaces
+    hputspxy(209, 309, J("  하루에 9개밖에 저장이 안되요.                "));
+    hputspxy(209, 326, J("  다른날자로 저장하세요.                       "));
+    hputspxy(209, 343, J("  아무 이름이나 쓰셔도 되구......              "));
+    getxch();
+    hputspxy(209, 309, blank);
+
+    char name[12] = "NONAME.TXT";
+    std::string path;
+    for (;;) {
+        hputspxy(209, 326, blank);
+        hputspxy(209, 343, blank);
+        hputspxy(209, 309, J(" 저장시킬 파일이름을 입력하세요. :             "));
+        hgotopxy(488, 309);
+        hgetln(name, 11);
+        path = diary_path(name);
+        if (!fexists(path.c_str())) break;
+        hputspxy(209, 326, J(" 이미 파일이 존재합니다.               "));
+        hputspxy(209, 343, J(" 덮어쓸까요? < Y : 응 , N : 아니 > : "));
+        int k = getch();
+        if (k == 0) getch();
+        if (k == 'Y' || k == 'y') {
+            hputs("Y");
+            break;
+        }
+        hputs("N");
+    }
+    hsetoutputmode(_putORfont16);
+    int r = SaveNewMaru(path.c_str());
+    whole_screen();
+    hputimage(200, 300, under);
+    farfree(under);
+    return r;
+}
+
+}  // namespace
+
+int Save_Avatar(const char* savefile) {
+    long number = std::atol(savefile);
+    for (int k = 0; k < 9; ++k, number += kIndexStep) {
+        std::string path = path_of(number);
+        if (!fexists(path.c_str())) return SaveNewMaru(path.c_str());
+    }
+    return save_under_name();
+}

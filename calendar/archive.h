@@ -1,0 +1,12 @@
+// The operations on the entries of a past day.
+#pragma once
+
+// Each takes the entry number of index 1 of the day.
+void Dragon_Lord(long file);    // view
+void Dragon_Master(long file);  // delete
+void Bark_Master(long file);    // export as a text file in the home
+void Dragon_Edit(long file);    // amend
+// Stores the current entry under the first free index of the day whose index-1
+// entry number text is `savefile`; a full day asks for a file name instead.
+// Returns 0 when stored, -1 when it could not be written.
+int Save_Avatar(const char* savefile);

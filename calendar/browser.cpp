@@ -1,0 +1,302 @@
+// The calendar: opening and closing, the month view, the day selection and the
+// day resolver.
+#include "calendar/browser.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "calendar/archive.h"
+#include "calendar/calendar.h"
+#include "diary/entry.h"
+#include "media/help.h"
+#include "media/kva.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "ui/boxes.h"
+#include "platform/xms.h"
+#include "ui/choice.h"
+
+int TDK_HANDLE = -1;
+uint32_t TDK_SIZE = 0;
+uint8_t* TDK_DISKET = nullptr;
+int Bonaru = 0;
+int date_string[5][7];
+
+namespace {
+
+constexpr int kF1 = 59, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kDown = 80, kPgDn = 81,
+              kIns = 82, kDel = 83;
+
+// The board origin and its image while the month view runs.
+int g_px = 81, g_py = 131;
+SavedRegion g_board;
+
+void whole_screen() { hwindowpxy(0, 0, 800, 600); }
+
+void grid_window() {
+    hwindowpxy(g_px + kGridDx, g_py + kGridDy, g_px + kGridDx + kGridW, g_py + kGridDy + kGridH);
+}
+
+void keep_board_globals() {
+    TDK_HANDLE = g_board.handle;
+    TDK_SIZE = g_board.size;
+    TDK_DISKET = g_board.fallback;
+}
+
+// Board image back, the month drawn on it, the grid window current.
+void redraw_month(int year, int month) {
+    whole_screen();
+    region_put_back(g_board);
+    show_calendar(year, month, g_px, g_py);
+}
+
+void today(int& year, int& month) {
+    struct date d;
+    getdate(&d);
+    year = d.da_year;
+    month = d.da_mon;
+}
+
+// The marker of the chosen cell while a command runs.
+void choice_marker(int hx, int hy) {
+    View_KVA_Sprite_Image(kCellW * hx + 24, kCellH * hy + 6, 255, "triangle.kva");
+}
+
+// Today's text, moved out of the current entry while the calendar borrows it.
+struct ParkedText {
+    NEWMARU head;
+    std::array<char*, kMaxLines> lines{};
+};
+
+void park(ParkedText& p) {
+    p.head = NewMaru;
+    for (int i = 0; i < kMaxLines; ++i) {
+        p.lines[i] = QD_Line[i];
+        QD_Line[i] = nullptr;
+    }
+}
+
+void unpark(ParkedText& p) {
+    ReSay();
+    NewMaru = p.head;
+    for (int i = 0; i < kMaxLines; ++i) {
+        QD_Line[i] = p.lines[i];
+        p.lines[i] = nullptr;
+    }
+}
+
+}  // namespace
+
+void fill_date_string(int year, int moon) {
+    int first = zeller(year, moon, 1);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 7; ++c) {
+            int v = 7 * r + c + 1 - first;
+            date_string[r][c] = v > 0 ? v : 0;
+        }
+}
+
+int cell_day(int hx, int hy, int year, int moon, int* second) {
+    fill_date_string(year, moon);
+    const int last = get_last_day(year, moon);
+    const int s = last + zeller(year, moon, 1) - 35;  // days in a sixth week
+    int two = 0;
+    if (s == 1 && hx == 0 && hy == 4) two = last;
+    if (s == 2 && hx == 0 && hy == 4) two = last - 1;
+    if (s == 2 && hx == 1 && hy == 4) two = last;
+    if (second) *second = two;
+    int day = date_string[hy][hx];
+    return day > 31 ? 0 : day;
+}
+
+long resolve_day(int hx, int hy, int year, int moon) {
+    int two = 0;
+    int day = cell_day(hx, hy, year, moon, &two);
+    if (two) day = Choice(day, two);
+    return entry_number(year, moon, day, 1);
+}
+
+int Choice(int one, int two) {
+    whole_screen();
+    uint8_t* under = Screen_save(100, 100, 495, 168);
+    box_pro(100, 100);
+    hprintf(J("  앗! 날자가 겹쳐요~  -_-;    %d일?  %d일?"), one, two);
+    char item[2][32];
+    std::snprintf(item[0], sizeof item[0], "  %d%s", one, J(" 일꺼 선택."));
+    std::snprintf(item[1], sizeof item[1], "  %d%s", two, J(" 일꺼 선택."));
+    choice_pull_struct list{2, {item[0], item[1]}};
+    int k = Choice_pull(100, 300, list);
+    hputimage(100, 100, under);
+    farfree(under);
+    return k == 1 ? two : one;
+}
+
+void choice_do(int hx, int hy, int year, int moon) { Dragon_Lord(resolve_day(hx, hy, year, moon)); }
+void Delete_File(int hx, int hy, int year, int moon) { Dragon_Master(resolve_day(hx, hy, year, moon)); }
+void Save_File_Text(int hx, int hy, int year, int moon) { Bark_Master(resolve_day(hx, hy, year, moon)); }
+void choice_edit(int hx, int hy, int year, int moon) { Dragon_Edit(resolve_day(hx, hy, year, moon)); }
+
+void choice_date(int y, int m) {
+    int hx = 0, hy = 0;
+    bool quit = false;
+    while (!quit) {
+        uint8_t* under = Screen_save(kCellW * hx, kCellH * hy, kCellW * hx + 59, kCellH * hy + 50);
+        put_cursor(hx, hy);
+        int key = getch();
+        hputimage(kCellW * hx, kCellH * hy, under);
+        farfree(under);
+
+        // 0 for none, else the command's letter.
+        char command = 0;
+        if (key == 0) {
+            switch (getch()) {
+            case kF1:
+                whole_screen();
+                special(60, 150, 4);
+                grid_window();
+                break;
+            case kUp: hy = (hy + 4) % 5; break;
+            case kDown: hy = (hy + 1) % 5; break;
+            case kLeft: hx = (hx + 6) % 7; break;
+            case kRight: hx = (hx + 1) % 7; break;
+            case kPgUp: hx = 0, hy = 0; break;
+            case kPgDn: hx = 6, hy = 4; break;
+            case kIns: command = 'I'; break;
+            case kDel: command = 'D'; break;
+            default: break;
+            }
+        } else {
+            switch (key) {
+            case 13: command = 'V'; break;
+            case 27: quit = true; break;
+            case 'D': case 'd': command = 'D'; break;
+            case 'E': case 'e': command = 'E'; break;
+            case 'I': case 'i': command = 'I'; break;
+            case 'T': case 't': command = 'T'; break;
+            case 'Q': case 'q': Bonaru = 1; break;
+            default: break;
+            }
+        }
+        if (!command) continue;
+
+        if (command == 'I') {
+            ReSay();
+            init_title();
+        }
+        choice_marker(hx, hy);
+        whole_screen();
+        switch (command) {
+        case 'V': choice_do(hx, hy, y, m); break;
+        case 'D': Delete_File(hx, hy, y, m); break;
+        case 'T': Save_File_Text(hx, hy, y, m); break;
+        case 'E': choice_edit(hx, hy, y, m); break;
+        case 'I': Insert_File(hx, hy, y, m); break;
+        }
+        whole_screen();
+        redraw_month(y, m);
+    }
+}
+
+void qd_calender(int px, int py) {
+    g_px = px;
+    g_py = py;
+    whole_screen();
+    ViewPCX256(px, py, "calenda.ets");
+    g_board = region_save(px, py, px + kBoardW - 1, py + kBoardH - 1);
+    keep_board_globals();
+    grid_window();
+
+    bool redraw = true, quit = false;
+    int year, month;
+    today(year, month);
+    for (;;) {
+        if (redraw) {
+            redraw_month(year, month);
+            redraw = false;
+        }
+        int key = getch();
+        if (key == 0) {
+            switch (getch()) {
+            case kF1:
+                whole_screen();
+                special(60, 150, 4);
+                grid_window();
+                break;
+            case kPgUp:
+                if (year < 9998) ++year;
+                redraw = true;
+                break;
+            case kPgDn:
+                if (year > 1) --year;
+                redraw = true;
+                break;
+            case kLeft:
+                if (!(year <= 0 && month <= 2)) {
+                    if (month == 1) month = 12, --year;
+                    else --month;
+                }
+                redraw = true;
+                break;
+            case kRight:
+                if (!(year >= 9999 && month >= 11)) {
+                    if (month == 12) month = 1, ++year;
+                    else ++month;
+                }
+                redraw = true;
+                break;
+            default: break;
+            }
+            continue;
+        }
+        switch (key) {
+        case 9:
+            today(year, month);
+            redraw = true;
+            break;
+        case 13: choice_date(year, month); break;
+        case 27: quit = true; break;
+        case 'Q': case 'q': Bonaru = 1; break;
+        default: break;
+        }
+        if (Bonaru == 1) {
+            Bonaru = 0;
+            break;
+        }
+        if (quit) break;
+    }
+    whole_screen();
+    if (g_board.handle > 0) XMMfree(g_board.handle);
+    farfree(g_board.fallback);
+    g_board = SavedRegion{};
+    keep_board_globals();
+}
+
+void cal_main(int px, int py) {
+    whole_screen();
+    SavedRegion band1 = region_save(px, py, px + 558, py + 165);
+    SavedRegion band2 = region_save(px, py + 166, px + 558, py + 328);
+
+    // Today's text goes to the parking file and, untouched, out of the current
+    // entry; it comes back from memory, so a parking file spoilt meanwhile
+    // cannot cost it.
+    if (entry_write("SWAPFILE.KVA") != kEntryOk) {
+        file_error_box("Error opening file.", J("  오늘 글을 맡겨두지 못해 달력을 열지 않아요."));
+        whole_screen();
+        region_restore(band1);
+        region_restore(band2);
+        return;
+    }
+    ParkedText parked;
+    park(parked);
+    init_title();
+
+    qd_calender(px, py);
+
+    unpark(parked);
+    whole_screen();
+    region_restore(band1);
+    region_restore(band2);
+}

@@ -1,0 +1,140 @@
+// One month on the calendar board, the lens cursor, a day's entry count and the
+// editor's date display.
+#include <cstdio>
+#include <string>
+
+#include "calendar/calendar.h"
+#include "diary/entry.h"
+#include "media/kva.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+
+namespace {
+
+constexpr int kHeaderColor[] = {67, 69, 71, 73, 75, 77, 79, 80};
+constexpr const char* kHeaderText[] = {J("월"), J("의 "), J("달"), J("력"),
+                                       J("입"), J("니"), J("다"), J(".")};
+constexpr int kYearColor[] = {80, 78, 76, 73};
+
+struct Mark {
+    int month, day;
+    const char* label;
+};
+// 25 January has its own picture placement and is drawn apart.
+constexpr Mark kMarks[] = {
+    {1, 1, "  *_*"},  {1, 2, "  -_*"},  {3, 1, "  ^o~"},  {4, 5, "  ^_^"},
+    {5, 5, "  ^O~"},  {6, 6, "  -_-"},  {7, 17, "  -_-"}, {8, 15, "  ^o^"},
+    {10, 3, "  ^-^"}, {12, 25, "  ^-~"},
+};
+
+// Takes the back colour from the screen at (x, y) of the current window.
+void back_from(int x, int y) {
+    int c = hgetpixel(x, y);
+    if (c >= 0) _CW->backcolor = c;
+}
+
+void put_number(int x, int y, int n) {
+    char s[12];
+    std::snprintf(s, sizeof s, "%d", n);
+    hputspxy(x, y, s);
+}
+
+// The marked picture and a label at cell corner (x, y); the picture sits dy higher.
+void picture_and_label(int x, int y, int dy, const char* picture, const char* label) {
+    ViewPCX256(x, y - dy, picture);
+    back_from(x + 5, y + 15);
+    hputspxy(x + 9, y + 18, label);
+}
+
+}  // namespace
+
+int Find_Number(long file) {
+    int count = 0;
+    for (;;) {
+        std::string path = diary_path(entry_name(file).c_str());
+        if (!fexists(path.c_str())) return count;
+        ++count;
+        file += 10000000L;
+    }
+}
+
+int show_calendar(int year, int month, int px, int py) {
+    struct date today;
+    getdate(&today);
+
+    hwindowpxy(0, 0, 800, 600);
+    const int hy = py + 14;
+    back_from(px + 91, hy);
+    _CW->forecolor = 88;
+    put_number(px + 242, hy, month);
+    hgotopxy(px + 258, hy);
+    for (int i = 0; i < 8; ++i) {
+        _CW->forecolor = kHeaderColor[i];
+        hputs(kHeaderText[i]);
+    }
+    int digits[4] = {year / 1000 % 10, year / 100 % 10, year / 10 % 10, year % 10};
+    for (int i = 0; i < 4; ++i) {
+        _CW->forecolor = kYearColor[i];
+        put_number(px + 169 + 8 * i, hy, digits[i]);
+    }
+    _CW->forecolor = 70;
+    hputspxy(px + 201, hy, J("년"));
+
+    hwindowpxy(px + kGridDx, py + kGridDy, px + kGridDx + kGridW, py + kGridDy + kGridH);
+    _CW->forecolor = 66;
+    const int last = get_last_day(year, month);
+    for (int d = 1; d <= last; ++d) {
+        DayCell cell = day_cell(year, month, d);
+        const int x = kCellW * cell.col;
+        const int y = kCellH * cell.row;
+        if (month == 1 && d == 25) {
+            picture_and_label(x, y, 1, "birth.cus", "Myday");
+        } else {
+            for (const Mark& m : kMarks)
+                if (m.month == month && m.day == d) put_date(cell.col, cell.row, m.label);
+        }
+        const bool sixth = cell.row == 5;
+        const int cy = sixth ? 4 * kCellH : y;
+        if (year == today.da_year && month == today.da_mon && d == today.da_day)
+            picture_and_label(x, cy, 0, "today.cus", "Today");
+
+        int n = Find_Number(entry_number(year, month, d, 1));
+        if (n > 0) _CW->forecolor = 69 + n;
+        if (!sixth) {
+            back_from(x + 5, y + 5);
+            put_number(x + 5, y + 5, d);
+        } else {
+            back_from(x + 5, cy + 5);
+            put_number(x + 29, cy + 5, d);
+            hputspxy(x + 21, cy + 5, "\\");
+        }
+        _CW->forecolor = 66;
+    }
+    _CW->forecolor = 15;
+    return last;
+}
+
+void put_date(int x1, int y1, const char* st) {
+    picture_and_label(kCellW * x1, kCellH * y1, 0, "birth.cus", st);
+}
+
+void put_cursor(int hx, int hy) {
+    View_KVA_Sprite_Image(kCellW * hx + 2, kCellH * hy + 1, 255, "lens.kva");
+}
+
+void Date_Display() {
+    struct date today;
+    getdate(&today);
+    window_t keep = *_CW;
+    hwindowpxy(0, 0, 800, 600);
+    hsetoutputmode(_putORfont16);
+    const int values[3] = {today.da_year, today.da_mon, today.da_day};
+    const int xs[3] = {506, 546, 570};
+    _CW->forecolor = 200;
+    for (int i = 0; i < 3; ++i) hprintfpxy(xs[i], 95, "%d", values[i]);
+    _CW->forecolor = 75;
+    for (int i = 0; i < 3; ++i) hprintfpxy(xs[i] - 1, 94, "%d", values[i]);
+    *_CW = keep;
+    hsetoutputmode(_putfont16);
+}
