@@ -121,28 +121,63 @@ char* current_directory(char* path, size_t size) {
 }
 
 std::vector<std::string> list_labels(const std::vector<std::string>& names) {
-    std::vector<std::string> labels(names.size());
+    const size_t n = names.size();
+    std::vector<std::string> labels(n);
+    for (size_t i = 0; i < n; ++i) labels[i] = displayable(names[i]);
+
+    // How many leading and trailing bytes each name shares with its closest other name.
+    std::vector<size_t> prefix(n, 0), suffix(n, 0);
+    auto shared = [&](std::vector<std::string> keys, std::vector<size_t>& out) {
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+        for (size_t k = 0; k + 1 < n; ++k) {
+            const std::string& a = keys[order[k]];
+            const std::string& b = keys[order[k + 1]];
+            size_t m = 0;
+            while (m < a.size() && m < b.size() && a[m] == b[m]) ++m;
+            out[order[k]] = std::max(out[order[k]], m);
+            out[order[k + 1]] = std::max(out[order[k + 1]], m);
+        }
+    };
+    shared(labels, prefix);
+    std::vector<std::string> reversed(labels);
+    for (auto& r : reversed) std::reverse(r.begin(), r.end());
+    shared(reversed, suffix);
+
     std::unordered_set<std::string> used;
     std::vector<size_t> longer;
-    for (size_t i = 0; i < names.size(); ++i) {
-        labels[i] = displayable(names[i]);
+    for (size_t i = 0; i < n; ++i) {
         if (labels[i].size() <= kShown) used.insert(labels[i]);
         else longer.push_back(i);
     }
-    // head + "~" + tail splits, the most telling first
-    static const size_t kSplits[][2] = {{8, 3}, {7, 4}, {6, 5}, {5, 6}, {4, 7}, {9, 2}, {10, 1}, {3, 8}, {2, 9}};
     for (size_t i : longer) {
         const std::string full = labels[i];
-        auto at = char_starts(full);
+        const auto at = char_starts(full);
+        const size_t P = prefix[i], S = suffix[i];
+        // Show the bytes where this name parts from its neighbours: head + "~" + tail.
         std::string pick;
-        for (auto& s : kSplits) {
-            std::string c = shortened(full, at, s[0], s[1]);
-            if (!used.count(c)) { pick = c; break; }
+        if (P + 1 <= 8) {
+            pick = shortened(full, at, 8, 3);
+        } else if (S + 1 <= 8) {
+            size_t t = std::min<size_t>(8, S + 4);
+            pick = shortened(full, at, kShown - 1 - t, t);
+        } else if (P + 1 <= kShown - 2) {
+            pick = shortened(full, at, P + 1, kShown - 2 - P);
+        } else {
+            // they part in the middle: a short head, then the bytes around the difference
+            size_t h = 0, from = 0, end = 0;
+            for (size_t a : at)
+                if (a <= 3) h = a;
+            for (size_t a : at)
+                if (a >= h && a + 3 <= P) from = a;
+            for (size_t a : at)
+                if (a >= from && a - from <= kShown - 1 - h) end = a;
+            pick = full.substr(0, h) + "~" + full.substr(from, end - from);
         }
-        for (int k = 1; pick.empty(); ++k) {
+        for (int k = 1; used.count(pick); ++k) {
             std::string num = std::to_string(k);
-            std::string c = shortened(full, at, kShown - 1 - num.size(), 0) + num;
-            if (!used.count(c)) pick = c;
+            pick = shortened(full, at, kShown - 1 - num.size(), 0) + num;
         }
         used.insert(pick);
         labels[i] = pick;

@@ -139,22 +139,34 @@ TEST_F(ListBox, ScrollingMovesThePageByOneRow) {
 
 TEST_F(ListBox, LongAndOddNamesShowApartAndComeBackWhole) {
     std::vector<std::string> names = {"short.txt", "diary-1997-03-30.txt", "diary-1997-03-31.txt",
-                                      "diary-1997-04-30.txt", "100%d%s.txt", "일기장-첫째날.txt"};
+                                      "diary-1997-04-30.txt", "100%d%s.txt", "일기장-첫째날.txt",
+                                      "autumn-rain-at-dawn.txt", "autumn-rain-at-dusk.txt",
+                                      "photo-2024-01-holiday-beach.txt", "photo-2024-02-holiday-beach.txt"};
     for (int i = 0; i < 40; ++i) names.push_back("same-prefix-and-suffix-" + std::to_string(i) + ".txt");
     auto labels = list_labels(names);
     std::set<std::string> distinct(labels.begin(), labels.end());
     EXPECT_EQ(distinct.size(), names.size());
-    for (auto& l : labels) EXPECT_LE(l.size(), 12u) << l;
+    for (auto& l : labels) {
+        EXPECT_LE(l.size(), 12u) << l;
+        EXPECT_TRUE(johab::valid(l)) << l;
+    }
     EXPECT_EQ(labels[0], "short.txt");
     EXPECT_EQ(labels[4], "100%d%s.txt");
     EXPECT_TRUE(johab::valid(labels[5])) << "a UTF-8 name is shown in Johab, cut between characters";
     EXPECT_EQ(labels[5].substr(0, 4), std::string(J("일기")));
+    // Names that part late show where they part.
+    EXPECT_NE(labels[6].find("dawn"), std::string::npos) << labels[6];
+    EXPECT_NE(labels[7].find("dusk"), std::string::npos) << labels[7];
+    EXPECT_NE(labels[8].find("01"), std::string::npos) << labels[8];
+    EXPECT_NE(labels[9].find("02"), std::string::npos) << labels[9];
+    EXPECT_NE(labels[1].find("30"), std::string::npos) << labels[1];
+    EXPECT_NE(labels[2].find("31"), std::string::npos) << labels[2];
 
     for (auto& n : names) write_file(n, "x");
     const int dirs = dir_count();
     std::vector<std::string> sorted(names);
     std::sort(sorted.begin(), sorted.end());
-    for (int i : {0, 5, int(names.size()) - 1})
+    for (int i : {0, 5, 9, int(names.size()) - 1})
         EXPECT_EQ(pick("*.txt", downs(dirs + i) + "{Enter}"), sorted[size_t(i)]);
 }
 
