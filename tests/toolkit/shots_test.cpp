@@ -64,7 +64,7 @@ TEST_F(Shots, FileList) {
     for (const char* n : {"spring.ims", "summer.ims", "autumn-rain-at-dusk.ims", "autumn-rain-at-dawn.ims",
                           "100% love.ims", "readme.txt"})
         testing_support::write_file(n, "x");
-    _CW->forecolor = 1;
+    _CW->forecolor = 15;
     OwnHost h(shots_dir());
     h.keys("{Down}{Down}{Down}{Down}{shot toolkit-filelist}{Esc}");
     char dir[80];
