@@ -1,5 +1,23 @@
 // Plain text files.
 #pragma once
 
+#include <string>
+
+// Writes the current text to path, each line and CR LF, whole or not at all.
+// On failure shows the error in a message box and returns -1; the text is kept.
+int SaveText(const char* path);
+// Reads the text file at path into the line table (emptied first). A file that
+// cannot be read changes nothing: the error is shown and -1 returned.
+int LoadText(const char* path);
 void Enter_The_Sandman();
 void Master_Of_Puppets(int mode);
+
+// The bytes SaveText writes for the current text.
+std::string text_image();
+// The text file's bytes as Johab: a file in UTF-8 or CP949 is converted ("?" for
+// what Johab cannot hold); Johab and ASCII stay as they are. Applies the DOS text
+// reading first (0x1A ends the file, CR LF becomes LF). `cut`: the bytes are the
+// start of a longer file.
+std::string text_as_johab(std::string raw, bool cut = false);
+// Fills the line table from Johab text by the line rules (table emptied first).
+void text_parse(const std::string& text);

@@ -1,7 +1,19 @@
 // Today's diary commands.
 #pragma once
 
+#include "ui/boxes.h"
+
 void Change_Font();
 void See2();
+// Draws the title bar with the current title; returns the screen under it.
+SavedRegion title_window();
+// Puts the screen under the title bar back.
+void delete_title_window(SavedRegion& saved);
 void delete_yegi();
 void save_man();
+
+// The text window of the book page, in screen pixels.
+inline constexpr int kTextX1 = 83, kTextY1 = 125, kTextX2 = 587, kTextY2 = 450;
+inline constexpr int kTextRows = 20;
+// Lines shown on the check page between two pauses.
+inline constexpr int kPageLines = 18;

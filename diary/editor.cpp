@@ -1,0 +1,227 @@
+// The line-table editor: one line at a time through hgetln, control keys in a hook.
+#include "diary/editor.h"
+
+#include <cstring>
+
+#include "config/records.h"
+#include "diary/deps.h"
+#include "diary/entry.h"
+#include "diary/today.h"
+#include "app/app.h"
+#include "media/help.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "sound/effects.h"
+#include "ui/boxes.h"
+#include "ui/scenery.h"
+
+int16_t cIndex = 0;
+int16_t yCaret = 1;
+int16_t END_EDIT = 0;
+int16_t PRIOR_GO = 0;
+int16_t CHANGE_KEY = 0;
+
+namespace {
+constexpr int kLastSlot = kMaxLines - 1;
+
+// The hooks draw on the whole screen and hand the text window back with its
+// text position untouched.
+struct OnScreen {
+    int curx = _CW->curx, cury = _CW->cury;
+    OnScreen() { hwindowpxy(0, 0, 800, 600); }
+    ~OnScreen() {
+        hwindowpxy(kTextX1, kTextY1, kTextX2, kTextY2);
+        _CW->curx = curx;
+        _CW->cury = cury;
+    }
+};
+
+void icon_split() { ViewPCX256(18, 1, _issplitmode ? "PULLOK.ZIC" : "PULLNO.ZIC"); }
+void icon_hangul(bool on) { ViewPCX256(137, 1, on ? "KOREAN.ZIC" : "ENGLISH.ZIC"); }
+void icon_insert(bool on) { ViewPCX256(258, 1, on ? "SOCKWRIT.ZIC" : "BURIWRIT.ZIC"); }
+void icon_layout() { ViewPCX256(388, 33, _alpha2hantbl == _alpha2hantbl2 ? "TWOBUL.ZIC" : "SEBUL.ZIC"); }
+void icon_mistyping() { ViewPCX256(505, 33, _allowmistyping ? "FALSEOK.ZIC" : "FALSENO.ZIC"); }
+
+void install_hooks() {
+    _hookinsertmodetoggle = hookinsertmodetoggle;
+    _hookhangulmodetoggle = hookhangulmodetoggle;
+    _hookhgetln = ctrlkey_proc;
+    _key.cancel = kKeyCancel;
+}
+
+// Up: the pass ends on the previous line; nothing on the first line.
+void go_up(int* key) {
+    if (cIndex == 0) return;
+    PRIOR_GO = 1;
+    CHANGE_KEY = 1;
+    *key = kKeyEnter;
+}
+
+// Shows a line over the whole row, so no tail of a longer text stays behind.
+void show_row(int row, const char* line) {
+    char padded[kLineBuf + 1];
+    std::memset(padded, ' ', kLineBuf);
+    padded[kLineBuf] = 0;
+    std::memcpy(padded, line, strnlen(line, kLineMax));
+    hputsxy(1, row, padded);
+}
+}  // namespace
+
+void apply_keyboard_flags(bool two_set, bool split) {
+    _alpha2hantbl = two_set ? _alpha2hantbl2 : _alpha2hantbl390;
+    _issplitmode = split ? 1 : 0;
+    if (two_set) {
+        _initial2final = 1;
+        _splitinitialdouble = split ? 1 : 0;
+        _splitmedialcomplex = split ? 1 : 0;
+        _splitfinaldouble = 0;
+        _splitfinalcomplex = 1;
+    } else {
+        _initial2final = 0;
+        _splitinitialdouble = 1;
+        _splitmedialcomplex = split ? 1 : 0;
+        _splitfinaldouble = split ? 1 : 0;
+        _splitfinalcomplex = split ? 1 : 0;
+    }
+}
+
+void draw_status_icons() {
+    icon_hangul(_hangulmode);
+    icon_layout();
+    icon_mistyping();
+    icon_split();
+    icon_insert(_insertmode);
+}
+
+void hookinsertmodetoggle(bool insert) {
+    OnScreen s;
+    icon_insert(insert);
+}
+
+void hookhangulmodetoggle(bool hangul) {
+    OnScreen s;
+    icon_hangul(hangul);
+}
+
+void ctrlkey_proc(int* key) {
+    OnScreen s;
+    if (!key) {
+        draw_status_icons();
+        if (Return_Date_Check() == 1 && Date_Display) Date_Display();
+        return;
+    }
+    const bool two_set = _alpha2hantbl == _alpha2hantbl2;
+    switch (*key) {
+    case kKeyEsc:
+        END_EDIT = 1;
+        *key = kKeyEnter;
+        break;
+    case kAltW:
+        apply_keyboard_flags(two_set, !_issplitmode);
+        icon_split();
+        break;
+    case kAltR:
+        Norumi();
+        break;
+    case kAltX:
+        save_man();
+        install_hooks();
+        hsetoutputmode(_putfont16);
+        _CW->backcolor = Return_paper_color();
+        go_up(key);
+        break;
+    case kAltB:
+        apply_keyboard_flags(!two_set, _issplitmode);
+        icon_layout();
+        break;
+    case kAltM:
+        _allowmistyping = !_allowmistyping;
+        icon_mistyping();
+        break;
+    case kF1:
+        special(60, 150, 5);
+        break;
+    case kKeyUp:
+        go_up(key);
+        break;
+    case kKeyDown:
+        if (cIndex < kLastSlot && QD_Line[cIndex + 1]) *key = kKeyEnter;
+        break;
+    default:
+        break;
+    }
+}
+
+void input_title() {
+    int back = _CW->backcolor;
+    _CW->backcolor = 244;
+    SavedRegion r = region_save(100, 50, 415, 148);
+    Put_Doumi(120, 56);
+    _CW->forecolor = 196;
+    hputspxy(153, 66, J(" 일기도중 도움말은 F1입니다."));
+    _CW->forecolor = 75;
+    hputspxy(152, 65, J(" 일기도중 도움말은 F1입니다."));
+    _CW->forecolor = 15;
+    hsolidbarpxy(100, 100, 387, 148, 244);
+    qdbar1(100, 100, 387, 148, 4, 164);
+    qdbar2(105, 105, 382, 123, 247);
+    hputspxy(108, 107, J("  일기의 제목을 여기에 써주세요.   "));
+    hsetoutputmode(_putfont16);
+    hgotopxy(108, 126);
+    NewMaru.title[kTitleMax] = 0;  // a title read from a file may lack its NUL
+    hgetln(NewMaru.title, kTitleMax);
+    region_restore(r);
+    _CW->backcolor = back;
+}
+
+void newedit() {
+    install_hooks();
+    Book_View();
+    storehanfont();
+    Change_Font();
+    hwindowpxy(0, 0, 800, 600);
+    SavedRegion strip = region_save(1, 1, 630, 94);
+    hwindowpxy(kTextX1, kTextY1, kTextX2, kTextY2);
+    input_title();
+    int fore = _CW->forecolor;
+    _CW->forecolor = Return_font_color();
+    hsetoutputmode(_putfont16);
+    cIndex = 0;
+    yCaret = 1;
+    END_EDIT = 0;
+    for (int i = 0; i < kTextRows && QD_Line[i]; ++i) hprintfxy(1, i + 1, "%s", QD_Line[i]);
+
+    while (END_EDIT != 1) {
+        hgotoxy(1, yCaret);
+        if (!QD_Line[cIndex]) QD_Line[cIndex] = new_line();
+        CHANGE_KEY = 0;
+        PRIOR_GO = 0;
+        char before[kLineBuf];
+        std::memcpy(before, QD_Line[cIndex], kLineBuf);
+        int r = hgetln(QD_Line[cIndex], kLineMax);
+        if (r == _key.cancel && r != kKeyEnter) {
+            // Cancel: the line goes back to what it was and editing stays on it.
+            std::memcpy(QD_Line[cIndex], before, kLineBuf);
+            show_row(yCaret, QD_Line[cIndex]);
+            continue;
+        }
+        if (r == kKeyEnter && cIndex != kLastSlot && CHANGE_KEY == 0) {
+            if (yCaret == kTextRows) hscrollpxy(0, 0, 504, 325, 16);
+            else ++yCaret;
+        }
+        if (PRIOR_GO == 1) {
+            --cIndex;
+            if (yCaret == 1) hbackscrollpxy(0, 0, 504, 325, 16);
+            else --yCaret;
+        } else if (cIndex != kLastSlot) {
+            ++cIndex;
+        }
+    }
+
+    _CW->forecolor = fore;
+    hsetoutputmode(_putORfont16);
+    hwindowpxy(0, 0, 800, 600);
+    restorehanfont();
+    sound_choice();
+    region_restore(strip);
+}

@@ -1,0 +1,206 @@
+// Plain text files: writing, reading with the line rules, the two menu commands.
+#include "diary/textfile.h"
+
+#include <iconv.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "config/password.h"
+#include "diary/entry.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "sound/effects.h"
+#include "ui/boxes.h"
+#include "ui/listbox.h"
+
+namespace {
+// More than the line table can take from any file, whatever its encoding.
+constexpr size_t kTextReadMax = 256 * 1024;
+
+// Strict UTF-8; an incomplete sequence at the very end is allowed when the file was cut.
+bool utf8_valid(const std::string& s, bool cut) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) { ++i; continue; }
+        size_t len;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
+        else return false;
+        if (i + len > s.size()) return cut;
+        for (size_t k = 1; k < len; ++k) {
+            unsigned char t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            cp = cp << 6 | (t & 0x3F);
+        }
+        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+// CP949 to Johab through Unicode; false when the bytes are not CP949.
+bool cp949_to_johab(const std::string& s, std::string& out) {
+    iconv_t cd = iconv_open("UTF-32LE", "CP949");
+    if (cd == iconv_t(-1)) return false;
+    std::string in = s;
+    std::string u(in.size() * 4 + 4, 0);
+    char* ip = in.data();
+    size_t il = in.size();
+    char* op = u.data();
+    size_t ol = u.size();
+    size_t r = iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    if (r == size_t(-1) || il != 0) return false;
+    size_t n = (u.size() - ol) / 4;
+    out.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(u.data()) + i * 4;
+        uint32_t cp = p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+        if (cp < 0x80) { out.push_back(char(cp)); continue; }
+        uint16_t j = johab::from_unicode(cp);
+        if (j == 0) out.push_back('?');
+        else { out.push_back(char(j >> 8)); out.push_back(char(j & 0xFF)); }
+    }
+    return true;
+}
+
+// True when every two-byte character lies in the KS X 1001 rows (both bytes 0xA1..0xFE),
+// as plain EUC-KR text does and Johab text rarely can.
+bool euc_kr_rows(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) { ++i; continue; }
+        if (i + 1 >= s.size()) return false;
+        unsigned char t = static_cast<unsigned char>(s[i + 1]);
+        if (c < 0xA1 || c > 0xFE || t < 0xA1 || t > 0xFE) return false;
+        i += 2;
+    }
+    return true;
+}
+
+// Reads at most kTextReadMax bytes; false when the file cannot be opened or read.
+bool read_text_file(const char* path, std::string& raw, bool& cut) {
+    FILE* f = dos::open(path, "rb");
+    if (!f) return false;
+    raw.assign(kTextReadMax + 1, 0);
+    size_t n = std::fread(raw.data(), 1, raw.size(), f);
+    bool bad = std::ferror(f);
+    std::fclose(f);
+    if (bad) return false;
+    cut = n > kTextReadMax;
+    raw.resize(cut ? kTextReadMax : n);
+    return true;
+}
+
+}  // namespace
+
+std::string text_image() {
+    std::string out;
+    int n = line_count();
+    out.reserve(size_t(n) * (kLineMax + 2));
+    for (int i = 0; i < n; ++i) {
+        out.append(QD_Line[i]);
+        out.append("\r\n", 2);
+    }
+    return out;
+}
+
+int SaveText(const char* path) {
+    std::string bytes = text_image();
+    if (dos::write_file_atomic(path, bytes.data(), bytes.size()) == 0) return 0;
+    file_error_box("Error opening file.", J("  글을 저장하지 못했습니다. 글은 그대로 있어요."));
+    return -1;
+}
+
+std::string text_as_johab(std::string raw, bool cut) {
+    size_t eof = raw.find('\x1A');
+    if (eof != std::string::npos) {
+        raw.resize(eof);
+        cut = false;
+    }
+    std::string s;
+    s.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        s.push_back(raw[i]);
+    }
+    bool ascii = true;
+    for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return s;
+    if (utf8_valid(s, cut)) return johab::from_utf8(s);
+    std::string conv;
+    bool is_johab = johab::valid(s);
+    if ((!is_johab || euc_kr_rows(s)) && cp949_to_johab(s, conv)) return conv;
+    return s;
+}
+
+void text_parse(const std::string& t) {
+    ReSay();
+    size_t pos = 0;
+    for (int slot = 0; slot < kMaxLines; ++slot) {
+        char* buf = new char[kLineBuf];
+        int n = 0;
+        bool last = false;
+        while (n < kLineMax) {
+            if (pos >= t.size()) { last = true; break; }
+            unsigned char c = static_cast<unsigned char>(t[pos++]);
+            if (c == '\n') break;
+            if (c == '\r') { ++pos; break; }
+            if (c == 0xFF) { last = true; break; }
+            if (c == '\t') {
+                // Six spaces, as far as the line has room.
+                for (int k = 0; k < 6 && n < kLineMax; ++k) buf[n++] = ' ';
+                continue;
+            }
+            buf[n++] = char(c);
+        }
+        buf[n] = 0;
+        QD_Line[slot] = buf;
+        if (last) break;
+    }
+}
+
+int LoadText(const char* path) {
+    std::string raw;
+    bool cut = false;
+    if (!read_text_file(path, raw, cut)) {
+        file_error_box("Error opening file.", J("  파일을 읽지 못했습니다. 글은 그대로 있어요."));
+        return -1;
+    }
+    text_parse(text_as_johab(std::move(raw), cut));
+    return 0;
+}
+
+void Enter_The_Sandman() {
+    char dir[256] = "";
+    char* name = listman("*.*", J("  파일을 고르세요."), dir, 200, 100);
+    if (!name || std::strcmp(name, kListCancel) == 0) return;
+    std::string path = dir[0] ? std::string(dir) + "/" + name : std::string(name);
+    LoadText(path.c_str());
+}
+
+void Master_Of_Puppets(int mode) {
+    install_empty_hooks();
+    int back = _CW->backcolor;
+    _CW->backcolor = 244;
+    _CW->forecolor = 15;
+    SavedRegion r = region_save(150, 250, 470, 298);
+    hsolidbarpxy(150, 250, 470, 298, 244);
+    qdbar1(150, 250, 470, 298, 4, 164);
+    qdbar2(155, 255, 465, 273, 247);
+    hputspxy(158, 257, J(" 저장할 텍스트 파일명을 입력해주세요. "));
+    hsetoutputmode(_putfont16);
+    char name[64] = "NONAME.TXT";
+    hgotopxy(158, 276);
+    hgetln(name, 12);
+    sound_choice();
+    SaveText(name);
+    region_restore(r);
+    hsetoutputmode(_putORfont16);
+    _CW->backcolor = back;
+}

@@ -1,0 +1,141 @@
+// Today's commands: check, erase and store, the diary font and the title bar.
+#include "diary/today.h"
+
+#include <cstring>
+#include <string>
+
+#include "config/password.h"
+#include "config/records.h"
+#include "diary/entry.h"
+#include "diary/textfile.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "ui/choice.h"
+#include "ui/scenery.h"
+
+void Change_Font() {
+    static hanfont_t* const fonts[6] = {_han8gd2, _han8gd3, _han8gd1, _han8gs1, _han8md1, _han8md2};
+    int n = Return_font_figure();
+    if (n >= 1 && n <= 6) registerhanfont(fonts[n - 1]);
+}
+
+namespace {
+// The pause notice sits under the paper, where it covers no text.
+constexpr int kMoreX = 115, kMoreY = 459;
+
+void pause_for_more() {
+    window_t kept = *_CW;
+    hwindowpxy(0, 0, 800, 600);
+    SavedRegion under = region_save(kMoreX, kMoreY, kMoreX + 15 * 8 - 1, kMoreY + 15);
+    _CW->forecolor = kept.forecolor;
+    hputspxy(kMoreX, kMoreY, J("더 있어요!!"));
+    getxch();
+    region_restore(under);
+    hwindowpxy(kept.x1, kept.y1, kept.x2, kept.y2);
+    *_CW = kept;
+}
+}  // namespace
+
+void See2() {
+    Book_View();
+    int n = line_count();
+    for (int i = 0; i < n; ++i) {
+        hprintf("%s\n", QD_Line[i]);
+        if ((i + 1) % kPageLines == 0) pause_for_more();
+    }
+    getxch();
+    hwindowpxy(0, 0, 800, 600);
+}
+
+SavedRegion title_window() {
+    hwindowpxy(0, 0, 800, 600);
+    SavedRegion r = region_save(289, 8, 617, 34);
+    hsetoutputmode(_putORfont16);
+    qdbar1(289, 8, 617, 34, 3, 163);
+    qdbar2(293, 12, 331, 30, 174);
+    qdbar2(332, 12, 613, 30, 128);
+    _CW->forecolor = 256;
+    hputspxy(297, 15, J("제목"));
+    _CW->forecolor = 15;
+    hputspxy(296, 14, J("제목"));
+    char title[sizeof NewMaru.title + 1] = {};
+    std::memcpy(title, NewMaru.title, sizeof NewMaru.title);
+    hputspxy(337, 14, title);
+    hwindowpxy(kTextX1, kTextY1, kTextX2, kTextY2);
+    hsetoutputmode(_putfont16);
+    return r;
+}
+
+void delete_title_window(SavedRegion& saved) {
+    hwindowpxy(0, 0, 800, 600);
+    region_restore(saved);
+}
+
+void delete_yegi() {
+    static const choice_pull_struct kErase = {2, {J("   지 우 지 마  "), J("   지 우 세 요 ")}};
+    hwindowpxy(0, 0, 800, 600);
+    SavedRegion r = region_save(100, 100, 495, 168);
+    box_pro(100, 100);
+    hputs(J("  정말로 지워도 됩니까 ?? "));
+    if (Choice_pull(100, 290, kErase) == 1) {
+        ReSay();
+        box_pro(100, 100);
+        hputs(J("  지워졌습니다. !_! "));
+        wait(6);
+    }
+    region_restore(r);
+}
+
+namespace {
+constexpr int kFullX = 209;
+constexpr int kFullY[3] = {309, 326, 343};
+const char* const kBlank47 = "                                               ";
+
+// Today has nine entries: the text goes to a plain text file of the user's naming.
+void day_full() {
+    install_empty_hooks();
+    hwindowpxy(0, 0, 800, 600);
+    SavedRegion r = region_save(200, 300, 595, 368);
+    box_semi_pro(200, 300);
+    hsetoutputmode(_putfont16);
+    _CW->backcolor = 126;
+    hputspxy(kFullX, kFullY[0], J("  하루에 9개밖에 저장이 안되요.                "));
+    hputspxy(kFullX, kFullY[1], J("  다른날자로 저장하세요.                       "));
+    hputspxy(kFullX, kFullY[2], J("  아무 이름이나 쓰셔도 되구......              "));
+    getxch();
+    hputspxy(kFullX, kFullY[0], kBlank47);
+    std::string path;
+    for (;;) {
+        hputspxy(kFullX, kFullY[1], kBlank47);
+        hputspxy(kFullX, kFullY[2], kBlank47);
+        hputspxy(kFullX, kFullY[0], J(" 저장시킬 파일이름을 입력하세요. :             "));
+        char name[64] = "NONAME.TXT";
+        hgotopxy(488, kFullY[0]);
+        hgetln(name, 12);
+        path = diary_path(name);
+        if (!fexists(path.c_str())) break;
+        hputspxy(kFullX, kFullY[1], J(" 이미 파일이 존재합니다.               "));
+        hputspxy(kFullX, kFullY[2], J(" 덮어쓸까요? < Y : 응 , N : 아니 > : "));
+        int c = getch();
+        if (c == 0) getch();  // an extended key's scan code
+        hputch(c == 'Y' || c == 'y' ? 'Y' : 'N');
+        if (c == 'Y' || c == 'y') break;
+    }
+    hsetoutputmode(_putORfont16);
+    make_parent_dirs(path.c_str());
+    SaveText(path.c_str());
+    region_restore(r);
+}
+}  // namespace
+
+void save_man() {
+    struct date d;
+    getdate(&d);
+    int k = free_entry_index(d.da_year, d.da_mon, d.da_day);
+    if (k == 0) {
+        day_full();
+        return;
+    }
+    SaveNewMaru(entry_path(d.da_year, d.da_mon, d.da_day, k).c_str());
+}
