@@ -6,7 +6,7 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 
-qd_config_struct config_data;
+alignas(2) qd_config_struct config_data;
 qd_user_struct user_data;
 
 namespace {

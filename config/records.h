@@ -28,6 +28,8 @@ struct qd_user_struct {
 static_assert(sizeof(qd_config_struct) == 189, "dalmuri.cfg is 189 bytes");
 static_assert(sizeof(qd_user_struct) == 26, "yatop.kor is 26 bytes");
 
+// Aligned so that its 16-bit fields (all but `adlib_card`, at the odd offset 187) are aligned;
+// read `adlib_card` by value, never through a reference.
 extern qd_config_struct config_data;
 extern qd_user_struct user_data;
 
