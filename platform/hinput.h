@@ -7,14 +7,32 @@
 // Waits for a key: a character code, or the scan code x 256 for an extended key.
 int getxch();
 // One key through the Hangul input: a character code, or 0 and then the scan code
-// at the next call.
+// at the next call. In Hangul input the letter keys are composed without an echo
+// and a finished syllable comes as its two Johab bytes, lead byte first, one per
+// call; the key that finished it follows. Shift+Space and Han/Yeong switch the
+// input (calling the Hangul hook) and are not returned.
 int hgetch();
-// One-line editor over buf in place, at most max bytes; returns the ending code.
+// One-line editor over buf in place, at the current text position: at most max
+// bytes of Johab (buf holds at least max + 1 bytes), a 2-byte character never
+// split, the syllable under composition shown at the cursor and counted in max.
+// Returns the key code that ended it (_key.enter or _key.cancel after the key
+// hook). Cancel puts back the line as it was when the call began. In insert mode
+// trailing blanks give way to typed text, so a field prefilled with blanks works.
+// Text that cannot be shown as a character (a lone lead byte at the end) becomes
+// a blank; a null buf returns -1 at once.
 int hgetln(char* buf, int max);
 
 // Line-editing keys (getxch codes). The type lives in a namespace because POSIX
 // already names a key_t.
 namespace han {
+// A field of 0 is no key. Defaults: enter 13, cancel 27 (Esc), leftchar Left,
+// rightchar Right, leftword Ctrl+Left, rightword Ctrl+Right, linebegin Home
+// (column 1), lineend End (after the last non-blank), delleft Backspace, delchar
+// Del, delword Ctrl+T (the word right of the cursor and its blanks), delafter
+// Ctrl+K (to the end of the line), delline Ctrl+Y, leftfield Ctrl+Home and
+// rightfield Ctrl+End (the very start and end of the field, blanks included).
+// Insert (0x5200) toggles insert mode; Shift+Space and Han/Yeong switch Hangul
+// and English input.
 struct key_t {
     int enter, cancel;
     int leftchar, rightchar, leftword, rightword, linebegin, lineend;
@@ -24,26 +42,40 @@ struct key_t {
 }  // namespace han
 extern han::key_t _key;
 
-// Input state.
-extern int _hangulmode;
-extern int _insertmode;
+// Input state. Every change takes effect on the next key.
+extern int _hangulmode;       // 1 Hangul composition (start), 0 English letters
+extern int _insertmode;       // 1 insert (start), 0 overwrite
+// Typo tolerance: jamo typed out of order are put in order (ㅏ then ㄱ gives 가).
 extern int _allowmistyping;
+// Decomposed writing: Backspace takes back the syllable under composition one jamo
+// at a time (과, 고, ㄱ); off, Backspace takes the whole syllable away.
 extern int _issplitmode;
+// 2-set: a consonant after a vowel is held as the final but moves on as the next
+// syllable's initial when a vowel follows (안 + ㅕ = 아녀); off, a typed final stays
+// where it is (안ㅕ). 3-set layouts have keys of their own for finals, so a final
+// never moves there and this flag changes nothing.
 extern int _initial2final;
-extern int _splitinitialdouble;
-extern int _splitmedialcomplex;
-extern int _splitfinaldouble;
-extern int _splitfinalcomplex;
+// The split flags, with decomposed writing on: Backspace on a compound jamo built
+// from two keys takes back its second part (1) or the whole compound (0).
+extern int _splitinitialdouble;  // ㄲ ㄸ ㅃ ㅆ ㅉ as initials (ㄲ to ㄱ)
+extern int _splitmedialcomplex;  // ㅘ ㅙ ㅚ ㅝ ㅞ ㅟ ㅢ (과 to 고)
+extern int _splitfinaldouble;    // ㄲ ㅆ as finals (갔 to 갓)
+extern int _splitfinalcomplex;   // ㄳ ㄵ ㄶ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ ㅀ ㅄ (닭 to 달)
+// hgetln calls the insert hook, the Hangul hook and the key hook (null) at its start.
 extern int _allowinitialcall;
 
-// Keyboard layout tables; _alpha2hantbl points at one of the three.
+// Keyboard layout tables; _alpha2hantbl points at one of the three: 2-set, 3-set
+// 389 and 3-set 390. Any other value is read as 2-set.
 struct alpha2han_t;
 extern const alpha2han_t* _alpha2hantbl;
 extern const alpha2han_t* const _alpha2hantbl2;
 extern const alpha2han_t* const _alpha2hantbl389;
 extern const alpha2han_t* const _alpha2hantbl390;
 
-// Hooks.
+// Hooks (null: none). The mode hooks get the new state. The key hook gets every
+// key that the line editing does not use (Enter and Esc included) and may change
+// the code; the line ends when it is then _key.enter or _key.cancel. A syllable
+// under composition is finished before the hook runs.
 extern void (*_hookinsertmodetoggle)(bool insert);
 extern void (*_hookhangulmodetoggle)(bool hangul);
 extern void (*_hookhgetln)(int* key);
@@ -60,5 +92,14 @@ void hsetoutline(int x, int y, int width, int color);
 void hsetshadow(int x, int y, int width, int color);
 void hsetthreed(int x, int y, int width, int color);
 void hsetunder(int x, int y, int width, int color);
-// A null attribute keeps the current one.
+// The attributes: block = the lower half reversed, bold = glyph thickened in the
+// colour, reverse = the whole cell reversed, faint = every other glyph pixel in
+// the colour, frame = a box round the cell, outline = hollow glyph edged in the
+// colour, shadow = a shadow of the glyph down-right in the colour, threed = a
+// raised bevel with the glyph in the colour, under = a 2-pixel underline. Bold,
+// faint, outline and shadow draw an underline on a cell without glyph pixels, so
+// the cursor is never invisible. The glyph is the cell's pixels in _CW->forecolor.
+// A null attribute keeps the current one. Start: block on both, colour 15.
 void hsetbufcursor(cursorattr_t on_char, cursorattr_t on_blank, int color);
+// Draws the text cursor as set by hsetbufcursor over the cell at screen pixel (x, y).
+void hdrawcursor(int x, int y, int width, bool blank);
