@@ -222,7 +222,7 @@ void Intro_Piro(int px, int py) {
     hputspxy(px + 32, py + 12, J("마루별 III+0.V 97.02.25 "));
     _CW->forecolor = 15;
     _CW->backcolor = 109;
-    hputspxy(px + 22, py + 43, J("개발한 기계 : x86-64 PC, 메모리 넉넉"));
+    hputspxy(px + 22, py + 43, J("개발 기계 : x86-64 PC"));
     hputspxy(px + 22, py + 63, J("컴파일러 : GNU C++ (C++20)"));
     hputspxy(px + 22, py + 83, J("한글 라이브러리 : 한라프로 통합"));
     hputspxy(px + 22, py + 103, J("공짜여요. 맘대루 가져가세요."));
@@ -231,7 +231,7 @@ void Intro_Piro(int px, int py) {
     qdbar1(px + 277, py + 7, px + 350, py + 101, 4, 163);
     qdbar6(px + 277, py + 105, px + 350, py + 115, 151);
     _CW->forecolor = 96;
-    hputspxy(px + 95, py + 123, J("마루별 만든이들"));
+    hputspxy(px + 95, py + 123, J(" 마루별 만든이들"));
     hputspxy(px + 22, py + 143, J("지금도 열심히 공부하는 중이여요."));
     getxch();
     region_restore(under);

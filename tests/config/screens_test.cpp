@@ -71,8 +71,11 @@ TEST(Privacy, GivesTheDiaryBackOnlyAfterThePassword) {
     config_data.paper_color = 157;
     config_data.font_color = 14;
     paint_pattern();
+    hsetoutputmode(_putfont16);  // as the editor leaves it
+    _CW->forecolor = 15;
+    _CW->backcolor = 158;
     auto before = screen_copy();
-    keys("q{shot privacy-test}x{Enter}pw{Enter}{Enter}");
+    keys("{shot privacy}q{shot privacy-password}x{Enter}pw{Enter}{Enter}");
     Norumi();
     EXPECT_FALSE(testing_support::host().pending());
     EXPECT_EQ(screen_copy(), before);
