@@ -8,6 +8,7 @@
 #include "config/records.h"
 #include "platform/dos.h"
 #include "platform/hinput.h"
+#include "platform/johab.h"
 
 using namespace cfgtest;
 using testing_support::keys;
@@ -155,11 +156,11 @@ TEST(FirstUse, AsksAgainForAnUnclearSoundCardAnswer) {
     for (auto [answer, card] : {std::pair{"y", 1}, {"Y", 1}, {"n", 0}, {"N", 0}}) {
         setup("", "80461");
         config_data.adlib_card = 7;
-        keys(std::string("pw{Enter}lee{Enter}q{Enter}{Enter}") + answer + "{Enter}{Enter}");
+        keys(std::string("pw{Enter}rlaWkd{Enter}q{Enter}{Enter}") + answer + "{Enter}{Enter}");  // 2-set: 김짱
         Creat_YATOP_KOR();
         EXPECT_EQ(config_data.adlib_card, card);
         EXPECT_STREQ(user_data.password, "pw");
-        EXPECT_STREQ(user_data.name, "lee");
+        EXPECT_STREQ(user_data.name, J("김짱"));
         std::string cfg = testing_support::read_file("dalmuri.cfg");
         ASSERT_EQ(cfg.size(), 189u);
         EXPECT_EQ(cfg[187], char(card));

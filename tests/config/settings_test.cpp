@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common.h"
 #include "config/colors.h"
 #include "config/keyboard.h"
@@ -86,6 +89,7 @@ TEST(Settings, PasswordAndDirectoryItems) {
     EXPECT_STREQ(user_data.password, "abc");
 
     Visit w;
+    _hangulmode = 0;
     std::string long_dir(45, 'x');
     keys(item(9) + long_dir + "{Enter}{Esc}");
     Set_enviroment();
@@ -107,12 +111,25 @@ TEST(Settings, ChosenLayoutActsAtOnce) {
     EXPECT_EQ(_initial2final, 0);
 }
 
-TEST(Settings, MusicListLeftWithoutChoosingKeepsTheFile) {
+TEST(Settings, MusicFileChoice) {
     Visit v;
     keys(item(8) + "{Esc}{Esc}");
     Set_enviroment();
     EXPECT_STREQ(config_data.ims_file, "NI-WHITE.IMS");
     EXPECT_STREQ(config_data.ims_directory, "IMS");
+
+    ::mkdir("IMS/MORE", 0700);
+    testing_support::write_file("IMS/MORE/SONG.IMS", "x");
+    char home[512];
+    ASSERT_TRUE(getcwd(home, sizeof home));
+    // The list of IMS: ".", "..", "MORE"; then in MORE: ".", "..", "SONG.IMS".
+    keys(item(8) + "{Down}{Down}{Enter}{Down}{Down}{Enter}{Esc}");
+    Set_enviroment();
+    EXPECT_STREQ(config_data.ims_file, "SONG.IMS");
+    EXPECT_EQ(std::string(config_data.ims_directory), std::string(home) + "/IMS/MORE");
+    EXPECT_EQ(screen_copy(), v.before);
+    char now[512];
+    EXPECT_STREQ(getcwd(now, sizeof now), home);
 }
 
 TEST(Settings, OutOfRangeValuesShowAsUnknownAndStayUntilChanged) {
@@ -187,4 +204,42 @@ TEST(FontPreview, EscapeKeepsFontAndRegistration) {
             if (!(x >= 285 && y >= 201 && y <= 222)) {
                 ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]) << x << "," << y;
             }
+}
+
+namespace {
+// The cursor as the library draws it over a blank or a character cell at (100, 100).
+std::vector<uint8_t> cursor_cell(bool blank, cursorattr_t direct = nullptr, int color = 0) {
+    hwindowpxy(0, 0, 800, 600);
+    hsolidbarpxy(96, 96, 124, 120, 3);
+    _CW->forecolor = 9;
+    if (!blank) hputspxy(100, 100, "A");
+    if (direct) direct(100, 100, 8, color);
+    else hdrawcursor(100, 100, 8, blank);
+    std::vector<uint8_t> v;
+    for (int y = 96; y <= 120; ++y)
+        for (int x = 96; x <= 124; ++x) v.push_back(screen::pixels[y][x]);
+    return v;
+}
+}  // namespace
+
+TEST(Cursor, ShapeAndColourActAtOnce) {
+    setup("kim", "pw");
+    Change_Cursor();  // the defaults: frame in colour 91
+    EXPECT_EQ(cursor_cell(true), cursor_cell(true, hsetframe, 91));
+    EXPECT_EQ(cursor_cell(false), cursor_cell(false, hsetframe, 91));
+
+    keys(item(4) + "{Up}{Up}{Up}{Enter}{Esc}");  // 4 -> 1, bold
+    Set_enviroment();
+    EXPECT_EQ(config_data.cursor_figure, 1);
+    EXPECT_EQ(cursor_cell(false), cursor_cell(false, hsetbold, 91));
+    EXPECT_EQ(cursor_cell(true), cursor_cell(true, hsetunder, 91));
+
+    keys(item(1) + "{PgUp}{Down}{Down}{Down}{Enter}{Esc}");  // colour 4
+    Set_enviroment();
+    EXPECT_EQ(config_data.cursor_color, 3);
+    EXPECT_EQ(cursor_cell(false), cursor_cell(false, hsetbold, 4));
+
+    config_data.cursor_figure = 9;  // no such shape: the cursor stays as it was
+    Change_Cursor();
+    EXPECT_EQ(cursor_cell(false), cursor_cell(false, hsetbold, 4));
 }

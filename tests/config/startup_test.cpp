@@ -28,7 +28,7 @@ std::string new_home() {
 }
 const std::string kFirstUse = "{Enter}"        // the logo
                               "dal9{Enter}"    // new password
-                              "kim{Enter}"     // the name
+                              "rlaWkd{Enter}"  // the name in 2-set: 김짱
                               "y{Enter}"       // a sound card
                               "{Enter}";       // done
 const std::string kQuit = "{Up}{Enter}";
@@ -45,7 +45,7 @@ TEST(Startup, FirstStartSetsUpThenAsksThePassword) {
     EXPECT_EQ(cfg[187], 1);   // adlib_card
     std::string user = read_file(home + "/yatop.kor");
     ASSERT_EQ(user.size(), 26u);
-    std::string name("kim");
+    std::string name(J("김짱"));
     EXPECT_EQ(user.substr(0, name.size() + 1), name + '\0');
     EXPECT_EQ(user.substr(17), std::string("dal9\0\0\0\0\0", 9));
     struct stat st;
