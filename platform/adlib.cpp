@@ -22,6 +22,7 @@ constexpr int kDrumBit[5] = {0x10, 0x08, 0x04, 0x02, 0x01};  // bass drum .. hi-
 constexpr int kBassDrum = 6, kSnare = 7, kTomTom = 8;
 constexpr int kTomPitch = 24, kSnareAboveTom = 7;
 constexpr double kChipRate = 3579545.0 / 72.0;  // the chip's sample rate
+constexpr int kGain = 2;  // the emulator is quiet: a song peaks near -18 dBFS at this gain
 
 struct Voice {
     int16_t timbre[28] = {};
@@ -124,7 +125,7 @@ struct FmStream : audio::Source {
         g_chip->update(buf.data(), n);
         bool quiet = true;
         for (int i = 0; i < n; ++i) {
-            out[i] += buf[size_t(i)];
+            out[i] += kGain * buf[size_t(i)];
             quiet = quiet && buf[size_t(i)] == 0;
         }
         g_quiet_frames = quiet ? g_quiet_frames + n : 0;
