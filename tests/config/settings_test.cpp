@@ -109,6 +109,13 @@ TEST(Settings, ChosenLayoutActsAtOnce) {
     Set_enviroment();
     EXPECT_EQ(_alpha2hantbl, _alpha2hantbl390);
     EXPECT_EQ(_initial2final, 0);
+    // The next keys typed follow 3-set 390: k is the initial ㄱ, f the medial ㅏ.
+    char line[17] = {};
+    _hangulmode = 1;
+    keys("kf{Enter}");
+    hgotopxy(100, 400);
+    hgetln(line, 16);
+    EXPECT_STREQ(line, J("가"));
 }
 
 TEST(Settings, MusicFileChoice) {
