@@ -158,7 +158,7 @@ TEST(FirstUse, AsksAgainForAnUnclearSoundCardAnswer) {
         config_data.adlib_card = 7;
         keys(std::string("pw{Enter}rlaWkd{Enter}q{Enter}{Enter}") + answer + "{Enter}{Enter}");  // 2-set: 김짱
         Creat_YATOP_KOR();
-        EXPECT_EQ(config_data.adlib_card, card);
+        EXPECT_EQ(int(config_data.adlib_card), card);
         EXPECT_STREQ(user_data.password, "pw");
         EXPECT_STREQ(user_data.name, J("김짱"));
         std::string cfg = testing_support::read_file("dalmuri.cfg");

@@ -76,7 +76,7 @@ TEST(Settings, EachItemChangesItsValue) {
         Visit v;
         keys(item(c.index) + c.keys + "{Esc}");
         Set_enviroment();
-        EXPECT_EQ(config_data.*c.field, c.expect) << c.index << " " << c.keys;
+        EXPECT_EQ(int(config_data.*c.field), c.expect) << c.index << " " << c.keys;
         EXPECT_EQ(screen_copy(), v.before) << c.index;
         EXPECT_FALSE(dos::exists("dalmuri.cfg"));
     }
@@ -160,9 +160,9 @@ TEST(Settings, OutOfRangeValuesShowAsUnknownAndStayUntilChanged) {
 
     keys(item(3) + "{Esc}" + item(4) + "{Esc}" + item(2) + "{Esc}" + item(9) + "{Esc}{Esc}");
     Set_enviroment();
-    EXPECT_EQ(config_data.han_board, 3);
-    EXPECT_EQ(config_data.cursor_figure, 9);
-    EXPECT_EQ(config_data.font_color, 300);
+    EXPECT_EQ(int(config_data.han_board), 3);
+    EXPECT_EQ(int(config_data.cursor_figure), 9);
+    EXPECT_EQ(int(config_data.font_color), 300);
     EXPECT_EQ(std::string(config_data.data_directory, 80), std::string(80, 'D'));  // untouched
     EXPECT_EQ(screen_copy(), v.before);
 }
@@ -185,7 +185,7 @@ TEST(ColorPickers, SelectorKeysAndTableRemoval) {
         auto before = screen_copy();
         keys(c.keys);
         c.picker(85, 85, nullptr);
-        EXPECT_EQ(config_data.*c.field, c.expect) << c.keys;
+        EXPECT_EQ(int(config_data.*c.field), c.expect) << c.keys;
         // Outside the value rows the screen is as it was.
         auto after = screen_copy();
         for (int y = 0; y < 480; ++y)
@@ -203,7 +203,7 @@ TEST(FontPreview, EscapeKeepsFontAndRegistration) {
     registerhanfont(_han8gd1);
     keys("{Down}{Down}{Esc}");
     View_Font(85, 85, nullptr);
-    EXPECT_EQ(config_data.font_figure, 1);
+    EXPECT_EQ(int(config_data.font_figure), 1);
     EXPECT_EQ(currenthanfont(), _han8gd1);
     auto after = screen_copy();
     for (int y = 240; y <= 370; ++y)
@@ -237,13 +237,13 @@ TEST(Cursor, ShapeAndColourActAtOnce) {
 
     keys(item(4) + "{Up}{Up}{Up}{Enter}{Esc}");  // 4 -> 1, bold
     Set_enviroment();
-    EXPECT_EQ(config_data.cursor_figure, 1);
+    EXPECT_EQ(int(config_data.cursor_figure), 1);
     EXPECT_EQ(cursor_cell(false), cursor_cell(false, hsetbold, 91));
     EXPECT_EQ(cursor_cell(true), cursor_cell(true, hsetunder, 91));
 
     keys(item(1) + "{PgUp}{Down}{Down}{Down}{Enter}{Esc}");  // colour 4
     Set_enviroment();
-    EXPECT_EQ(config_data.cursor_color, 3);
+    EXPECT_EQ(int(config_data.cursor_color), 3);
     EXPECT_EQ(cursor_cell(false), cursor_cell(false, hsetbold, 4));
 
     config_data.cursor_figure = 9;  // no such shape: the cursor stays as it was

@@ -71,7 +71,7 @@ TEST(Startup, OutOfRangeSettingsStillStart) {
     write_file(home + "/dalmuri.cfg", std::string(reinterpret_cast<char*>(&c), sizeof c));
     std::string user(26, 'A');
     write_file(home + "/yatop.kor", user);
-    // pass_on_off 8 asks nothing: straight to the menu.
-    EXPECT_EQ(run_harness(home, "{Enter}" + kQuit, ""), 0);
+    // pass_on_off 8 asks nothing: straight to the menu, then the settings screen.
+    EXPECT_EQ(run_harness(home, "{Enter}{Down}{Enter}{shot settings-bad}{Esc}{Up}{Up}{Enter}", home + "-shots"), 0);
     EXPECT_EQ(read_file(home + "/yatop.kor"), user);
 }
