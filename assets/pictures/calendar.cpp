@@ -12,7 +12,7 @@ const int kW = 544, kH = 321;
 const int kGridX = 83, kGridY = 78, kCellW = 60, kCellH = 40;
 // The header text runs from x 169 to about 386 on the line y 14..29;
 // its background is taken from the pixel (91, 14).
-const int kPlaqueX0 = 84, kPlaqueY0 = 6, kPlaqueX1 = 460, kPlaqueY1 = 37;
+const int kPlaqueX0 = 78, kPlaqueY0 = 6, kPlaqueX1 = 466, kPlaqueY1 = 37;
 const int kMarkW = 59, kMarkH = 38;
 
 Canvas board(const Studio& s) {
@@ -45,9 +45,10 @@ Canvas board(const Studio& s) {
     c.rect(kPlaqueX0 - 2, kPlaqueY0 - 2, kPlaqueX1 + 2, kPlaqueY1 + 2, s("night.ink"));
     c.hline(kPlaqueX0 - 1, kPlaqueX1 + 1, kPlaqueY0 - 1, solid(gold[3]));
     // Ornaments at both ends of the plaque, clear of the text.
-    crescent(c, s, 120, 21, 9, 0.45, -0.3, s.ramp("moon"));
-    star(c, s, 139, 14, StarKind::Cross);
-    star(c, s, 146, 25, StarKind::Small);
+    // (91, 14) gives the header's background, so the left ornament stays left of x 91
+    // and below the text line except at the plaque's very end.
+    crescent(c, s, 98, 21, 9, 0.45, -0.3, s.ramp("moon"));
+    star(c, s, 150, 33, StarKind::Small);
     star(c, s, 420, 21, StarKind::Sparkle);
     star(c, s, 404, 13, StarKind::Cross);
     star(c, s, 438, 28, StarKind::Small);
@@ -112,20 +113,20 @@ Canvas mark(const Studio& s, bool today) {
     c.vline(kMarkW - 1, 1, kMarkH - 1, solid(s("night.ink")));
     if (today) {
         // A small moon and a star in the free corner.
-        crescent(c, s, 47, 11, 7, -0.45, -0.25, s.ramp("logo"));
-        star(c, s, 36, 6, StarKind::Cross);
-        c.put(53, 22, s("star.1"));
+        crescent(c, s, 48, 9, 6, -0.45, -0.25, s.ramp("logo"));
+        star(c, s, 35, 7, StarKind::Cross);
+        c.put(54, 24, s("star.1"));
     } else {
         // A flower of five petals and a little confetti.
-        const int fx = 46, fy = 11;
+        const int fx = 48, fy = 9;
         for (int k = 0; k < 5; ++k) {
             double a = k * 6.2831853 / 5 - 1.5708;
-            c.disc(fx + 4.2 * std::cos(a), fy + 4.2 * std::sin(a), 2.6, solid(s("sparkle.0")));
+            c.disc(fx + 3.8 * std::cos(a), fy + 3.8 * std::sin(a), 2.3, solid(s("sparkle.0")));
         }
         c.disc(fx, fy, 2.2, solid(s("gold.3")));
         c.put(fx - 1, fy - 1, s("logo.white"));
         c.put(33, 5, s("teal.1")); c.put(34, 6, s("teal.1"));
-        c.put(54, 23, s("gold.3")); c.put(37, 19, s("sparkle.1"));
+        c.put(55, 24, s("gold.3")); c.put(38, 14, s("sparkle.1"));
     }
     return c;
 }
@@ -134,25 +135,25 @@ Canvas mark(const Studio& s, bool today) {
 Canvas lens(const Studio& s) {
     const uint8_t key = s("transparent");
     Canvas c(50, 50, key);
-    const double cx = 13.5, cy = 14.5;
+    const double cx = 12.5, cy = 13;
     auto gold = s.ramp("gold");
     // Handle.
-    c.line(24, 25, 44, 45, solid(s("wood.1")), 6);
-    c.line(25, 25, 44, 44, solid(s("wood.3")), 2.5);
-    c.line(22, 23, 26, 27, solid(gold[1]), 6.5);
+    c.line(25, 25, 45, 45, solid(s("wood.1")), 6);
+    c.line(26, 25, 45, 44, solid(s("wood.3")), 2.5);
+    c.line(23, 23, 27, 27, solid(gold[1]), 6.5);
     // Rim.
-    c.ring(cx, cy, 11.2, 14.2, [&](int x, int y) {
+    c.ring(cx, cy, 11.4, 14.0, [&](int x, int y) {
         double a = std::atan2(y + 0.5 - cy, x + 0.5 - cx);
         double v = 0.55 - 0.4 * std::sin(a + 0.8);
         return ramp_at(gold, v, x, y);
     });
     // A glint on the glass.
-    c.put(8, 8, s("glass.1")); c.put(9, 7, s("glass.1")); c.put(7, 10, s("glass.0")); c.put(10, 7, s("glass.0"));
+    c.put(18, 5, s("glass.1")); c.put(19, 6, s("glass.1")); c.put(20, 8, s("glass.0")); c.put(17, 4, s("glass.0"));
     c.outline(key, s("night.ink"));
     // Keep the inside of the rim clear of the outline.
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x)
-            if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) < 10.6 && c.at(x, y) == s("night.ink")) c.put(x, y, key);
+            if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) < 11.3 && c.at(x, y) == s("night.ink")) c.put(x, y, key);
     return c;
 }
 
