@@ -7,11 +7,11 @@
 
 #include "calendar/browser.h"
 #include "calendar/calendar.h"
-#include "calendar/deps.h"
 #include "config/password.h"
 #include "config/records.h"
 #include "diary/editor.h"
 #include "diary/entry.h"
+#include "diary/textfile.h"
 #include "diary/today.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
@@ -103,13 +103,11 @@ void Dragon_Lord(long file) {
         clear_entry();
         return;
     }
-    SavedRegion title{};
-    bool has_title = &title_window != nullptr;
-    if (has_title) title = title_window();
+    SavedRegion title = title_window();
     hsetoutputmode(_putORfont16);
     whole_screen();
     See2();
-    if (has_title && &delete_title_window != nullptr) delete_title_window(title);
+    delete_title_window(title);
     BoOk();
     clear_entry();
 }
@@ -160,7 +158,7 @@ void Bark_Master(long file) {
     }
     const std::string name = entry_name(chosen);
     const std::string text_file = name + ".TXT";
-    int written = &SaveText != nullptr ? SaveText(text_file.c_str()) : -1;
+    int written = SaveText(text_file.c_str());
     clear_entry();
     if (written == 0) {
         whole_screen();

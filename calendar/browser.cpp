@@ -90,6 +90,42 @@ void unpark(ParkedText& p) {
 
 }  // namespace
 
+bool page_month(int scan, int& year, int& month) {
+    switch (scan) {
+    case kPgUp:
+        if (year < 9998) ++year;
+        return true;
+    case kPgDn:
+        if (year > 1) --year;
+        return true;
+    case kLeft:
+        if (!(year <= 0 && month <= 2)) {
+            if (month == 1) month = 12, --year;
+            else --month;
+        }
+        return true;
+    case kRight:
+        if (!(year >= 9999 && month >= 11)) {
+            if (month == 12) month = 1, ++year;
+            else ++month;
+        }
+        return true;
+    default: return false;
+    }
+}
+
+bool move_cursor(int scan, int& hx, int& hy) {
+    switch (scan) {
+    case kUp: hy = (hy + 4) % 5; return true;
+    case kDown: hy = (hy + 1) % 5; return true;
+    case kLeft: hx = (hx + 6) % 7; return true;
+    case kRight: hx = (hx + 1) % 7; return true;
+    case kPgUp: hx = 0, hy = 0; return true;
+    case kPgDn: hx = 6, hy = 4; return true;
+    default: return false;
+    }
+}
+
 void fill_date_string(int year, int moon) {
     int first = zeller(year, moon, 1);
     for (int r = 0; r < 5; ++r)
@@ -152,18 +188,14 @@ void choice_date(int y, int m) {
         // 0 for none, else the command's letter.
         char command = 0;
         if (key == 0) {
-            switch (getch()) {
+            int scan = getch();
+            if (move_cursor(scan, hx, hy)) continue;
+            switch (scan) {
             case kF1:
                 whole_screen();
                 special(60, 150, 4);
                 grid_window();
                 break;
-            case kUp: hy = (hy + 4) % 5; break;
-            case kDown: hy = (hy + 1) % 5; break;
-            case kLeft: hx = (hx + 6) % 7; break;
-            case kRight: hx = (hx + 1) % 7; break;
-            case kPgUp: hx = 0, hy = 0; break;
-            case kPgDn: hx = 6, hy = 4; break;
             case kIns: command = 'I'; break;
             case kDel: command = 'D'; break;
             default: break;
@@ -219,33 +251,16 @@ void qd_calender(int px, int py) {
         }
         int key = getch();
         if (key == 0) {
-            switch (getch()) {
+            int scan = getch();
+            if (page_month(scan, year, month)) {
+                redraw = true;
+                continue;
+            }
+            switch (scan) {
             case kF1:
                 whole_screen();
                 special(60, 150, 4);
                 grid_window();
-                break;
-            case kPgUp:
-                if (year < 9998) ++year;
-                redraw = true;
-                break;
-            case kPgDn:
-                if (year > 1) --year;
-                redraw = true;
-                break;
-            case kLeft:
-                if (!(year <= 0 && month <= 2)) {
-                    if (month == 1) month = 12, --year;
-                    else --month;
-                }
-                redraw = true;
-                break;
-            case kRight:
-                if (!(year >= 9999 && month >= 11)) {
-                    if (month == 12) month = 1, ++year;
-                    else ++month;
-                }
-                redraw = true;
                 break;
             default: break;
             }

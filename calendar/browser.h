@@ -31,6 +31,13 @@ extern int Bonaru;
 // numbers after the last day.
 extern int date_string[5][7];
 
+// The month view's paging by an extended key (scan code) within year 0
+// February to 9999 November; false for a key that does not page.
+bool page_month(int scan, int& year, int& month);
+// The day selection's cursor move by an extended key over the 35 cells, with
+// wrap-around; false for a key that does not move it.
+bool move_cursor(int scan, int& hx, int& hy);
+
 // Fills date_string for the month.
 void fill_date_string(int year, int moon);
 // The day a cell stands for, without asking: 0 for a leading cell or a

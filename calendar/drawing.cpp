@@ -49,6 +49,23 @@ void picture_and_label(int x, int y, int dy, const char* picture, const char* la
 
 }  // namespace
 
+namespace {
+// The day's number in the cell at (x, y), coloured by its entry count; a
+// sixth-week day goes after a backslash to the right of the cell's own day.
+void day_number(int year, int month, int d, int x, int y, bool sixth) {
+    int n = Find_Number(entry_number(year, month, d, 1));
+    if (n > 0) _CW->forecolor = 69 + n;
+    back_from(x + 5, y + 5);
+    if (!sixth) {
+        put_number(x + 5, y + 5, d);
+    } else {
+        put_number(x + 29, y + 5, d);
+        hputspxy(x + 21, y + 5, "\\");
+    }
+    _CW->forecolor = 66;
+}
+}  // namespace
+
 int Find_Number(long file) {
     int count = 0;
     for (;;) {
@@ -95,21 +112,13 @@ int show_calendar(int year, int month, int px, int py) {
                 if (m.month == month && m.day == d) put_date(cell.col, cell.row, m.label);
         }
         const bool sixth = cell.row == 5;
-        const int cy = sixth ? 4 * kCellH : y;
-        if (year == today.da_year && month == today.da_mon && d == today.da_day)
-            picture_and_label(x, cy, 0, "today.cus", "Today");
-
-        int n = Find_Number(entry_number(year, month, d, 1));
-        if (n > 0) _CW->forecolor = 69 + n;
-        if (!sixth) {
-            back_from(x + 5, y + 5);
-            put_number(x + 5, y + 5, d);
-        } else {
-            back_from(x + 5, cy + 5);
-            put_number(x + 29, cy + 5, d);
-            hputspxy(x + 21, cy + 5, "\\");
+        const bool is_today = year == today.da_year && month == today.da_mon && d == today.da_day;
+        if (is_today) {
+            picture_and_label(x, sixth ? 4 * kCellH : y, 0, "today.cus", "Today");
+            // Today's picture in a shared cell would hide the cell's own day.
+            if (sixth) day_number(year, month, d - 7, x, 4 * kCellH, false);
         }
-        _CW->forecolor = 66;
+        day_number(year, month, d, x, sixth ? 4 * kCellH : y, sixth);
     }
     _CW->forecolor = 15;
     return last;
