@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/hangul.h"
@@ -19,6 +20,16 @@ namespace testing_support {
 namespace {
 HeadlessHost* g_host = nullptr;
 int g_homes = 0;
+std::vector<std::string> g_made;
+
+// Removes the temporary homes this process made.
+void remove_homes() {
+    if (chdir("/tmp") != 0) return;
+    for (const std::string& d : g_made) {
+        std::string cmd = "rm -rf '" + d + "'";
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", d.c_str());
+    }
+}
 
 std::string shots_dir() {
     const char* e = std::getenv("MB_SHOTS");
@@ -81,6 +92,8 @@ std::string fresh_home() {
     if (chdir(d) != 0) throw std::runtime_error("chdir");
     ::mkdir("DATA", 0700);
     ::mkdir("IMS", 0700);
+    if (g_made.empty()) std::atexit(remove_homes);
+    g_made.push_back(d);
     ++g_homes;
     clear_keys();
     return d;
