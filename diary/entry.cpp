@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,8 +56,8 @@ void read_body(Next next) {
             continue;
         }
         next();  // the LF after CR
-        std::string line(scratch.rbegin(), scratch.rend());
-        scratch.clear();
+        std::reverse(scratch.begin(), scratch.end());
+        const std::string& line = scratch;
         // A line too long for one slot continues in the next slots.
         size_t p = 0;
         do {
@@ -68,6 +69,7 @@ void read_body(Next next) {
             QD_Line[slot++] = buf;
             p += n;
         } while (p < line.size());
+        scratch.clear();
     }
 }
 }  // namespace
@@ -119,9 +121,10 @@ std::string entry_image() {
     out.append(reinterpret_cast<const char*>(&NewMaru), sizeof NewMaru);
     out.push_back(0x1A);
     for (int i = 0; i < n; ++i) {
-        char* rev = str_vande(QD_Line[i]);
-        out.append(rev);
-        delete[] rev;
+        // The line reversed, as str_vande gives it, straight into the image.
+        size_t at = out.size();
+        out.append(QD_Line[i], strnlen(QD_Line[i], kLineMax));
+        std::reverse(out.begin() + long(at), out.end());
         out.append("\r\n", 2);
     }
     return out;
