@@ -49,6 +49,18 @@ TEST_F(InputTest, NineVisiblyDifferentCursors) {
         blanks.insert(cell(100, 100, 8));
     }
     EXPECT_EQ(blanks.size(), 5u);  // block, reverse, frame, threed, under; the rest underline
+
+    // For the eye: the nine over 가, over A and over a blank.
+    hclrscrpxy(0, 200, 639, 280);
+    for (size_t i = 0; i < attrs.size(); ++i) {
+        int x = 40 + int(i) * 40;
+        hputspxy(x, 210, "\x88\x61");
+        attrs[i](x, 210, 16, color);
+        hputspxy(x, 234, "A");
+        attrs[i](x, 234, 8, color);
+        attrs[i](x + 16, 234, 8, color);
+    }
+    testing_support::shot("input-cursors");
 }
 
 TEST_F(InputTest, CursorAndComposingSyllableWhileTyping) {
