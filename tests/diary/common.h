@@ -20,6 +20,7 @@ inline std::string setup() {
     std::memset(&NewMaru, 0, sizeof NewMaru);
     hwindowpxy(0, 0, 800, 600);
     hsetoutputmode(_putORfont16);
+    _hangulmode = 0;  // the keys type ASCII unless a test switches
     return home;
 }
 

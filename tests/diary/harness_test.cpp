@@ -28,7 +28,10 @@ std::string ready_home() {
 bool hangul_input_ready() {
     testing_support::keys("rk{Enter}");
     char buf[8] = "";
+    int mode = _hangulmode;
+    _hangulmode = 1;
     hgetln(buf, 4);
+    _hangulmode = mode;
     return std::string(buf) == J("가");
 }
 }  // namespace
