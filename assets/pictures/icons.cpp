@@ -40,8 +40,10 @@ Canvas icon(const Studio& s, const IconSpec& spec) {
     uint8_t g = s(spec.colour);
     switch (spec.glyph) {
     case Glyph::Text: {
-        int px = std::string(spec.text).size() > 3 ? 11 : 15;
-        centred_text(c, s.gothic, spec.text, px, gcx, gtop + (px < 15 ? 3 : 1), solid(g));
+        // The largest size that fits the key cap's face.
+        int px = 15;
+        while (px > 8 && text_width(s.gothic, spec.text, px) > kx1 - kx0 - 4) --px;
+        centred_text(c, s.gothic, spec.text, px, gcx, gtop + 1 + (15 - px) / 2, solid(g));
         break;
     }
     case Glyph::Insert:
@@ -116,12 +118,13 @@ void note(Canvas& c, const Studio& s, int x, int y, bool pair, uint8_t col) {
 }
 
 Canvas singer(const Studio& s) {
-    const int W = 104, H = 42;
+    // As tall as the status icons, which the editor draws over the same strip.
+    const int W = 104, H = 28;
     Canvas c(W, H, s("screen"));
     const uint8_t key = s("transparent");
     Canvas L(W, H, key);
     // A plump five-pointed star with a face.
-    const double cx = 52, cy = 23, ro = 17, ri = 9.5;
+    const double cx = 52, cy = 14.5, ro = 13, ri = 7.2;
     std::vector<Pt> pts;
     for (int k = 0; k < 10; ++k) {
         double a = -1.5708 + k * 3.14159265 / 5 + 0.12;
@@ -130,26 +133,25 @@ Canvas singer(const Studio& s) {
     }
     auto gold = s.ramp("logo");
     L.poly(pts, [&](int x, int y) {
-        double v = 0.15 + (y - (cy - ro)) / (2.2 * ro) + (x - cx) / 80.0;
+        double v = 0.1 + (y - (cy - ro)) / (2.2 * ro) + (x - cx) / 70.0;
         return ramp_at({gold[0], gold[1], gold[2], gold[3]}, v, x, y);
     });
     // Face: eyes shut in song, an open mouth, cheeks.
-    L.put(46, 21, s("logo.5")); L.put(47, 20, s("logo.5")); L.put(48, 21, s("logo.5"));
-    L.put(56, 21, s("logo.5")); L.put(57, 20, s("logo.5")); L.put(58, 21, s("logo.5"));
-    L.ellipse(52, 27, 2.2, 2.0, solid(s("mouth")));
-    L.put(52, 26, s("logo.5"));
-    L.hline(43, 44, 25, solid(s("blush")));
-    L.hline(60, 61, 25, solid(s("blush")));
-    L.put(47, 13, s("logo.white")); L.put(48, 12, s("logo.white"));
+    L.put(47, 13, s("logo.5")); L.put(48, 12, s("logo.5")); L.put(49, 13, s("logo.5"));
+    L.put(55, 13, s("logo.5")); L.put(56, 12, s("logo.5")); L.put(57, 13, s("logo.5"));
+    L.rect_fill(51, 16, 53, 18, solid(s("mouth")));
+    L.hline(51, 53, 16, solid(s("logo.5")));
+    L.put(45, 16, s("blush")); L.put(59, 16, s("blush"));
+    L.put(48, 7, s("logo.white")); L.put(49, 6, s("logo.white"));
     L.outline(key, s("logo.5"));
     c.blit(L, 0, 0, key);
-    note(c, s, 20, 30, false, s("lilac.2"));
-    note(c, s, 72, 22, true, s("teal.2"));
-    note(c, s, 8, 16, false, s("teal.1"));
-    star(c, s, 90, 8, StarKind::Cross);
-    star(c, s, 30, 7, StarKind::Small);
-    star(c, s, 96, 33, StarKind::Small);
-    star(c, s, 36, 36, StarKind::Dot);
+    note(c, s, 24, 22, false, s("lilac.2"));
+    note(c, s, 71, 16, true, s("teal.2"));
+    note(c, s, 10, 14, false, s("teal.1"));
+    star(c, s, 92, 6, StarKind::Cross);
+    star(c, s, 34, 4, StarKind::Small);
+    star(c, s, 97, 22, StarKind::Small);
+    star(c, s, 38, 24, StarKind::Dot);
     return c;
 }
 

@@ -10,10 +10,15 @@ namespace {
 // A small hanok-style house with lit paper doors; (x, ground) is its left foot.
 void house(Canvas& c, const Studio& s, int x, int ground) {
     const int w = 84;
-    // Stone base.
-    c.rect_fill(x + 6, ground - 6, x + w - 6, ground, [&](int px, int py) {
-        return ((px / 5 + py / 3) & 1) ? s("stone") : s("stone.1");
+    // Stone base with the wooden floor (the maru) along the front.
+    c.rect_fill(x + 6, ground - 3, x + w - 6, ground, [&](int px, int py) {
+        return ((px / 5 + py / 2) & 1) ? s("stone") : s("stone.1");
     });
+    c.rect_fill(x + 4, ground - 6, x + w - 4, ground - 4, [&](int px, int py) {
+        if (py == ground - 6) return s("wood.4");
+        return (px % 7 == 0) ? s("wood.1") : s("wood.3");
+    });
+    for (int px = x + 6; px <= x + w - 6; px += 13) c.vline(px, ground - 3, ground, solid(s("wood.1")));
     // Walls and posts.
     c.rect_fill(x + 10, ground - 30, x + w - 10, ground - 7, solid(s("wall.0")));
     for (int px = x + 10; px <= x + w - 10; px += 16) c.vline(px, ground - 30, ground - 7, solid(s("wood.1")));
@@ -32,33 +37,50 @@ void house(Canvas& c, const Studio& s, int x, int ground) {
         c.vline((x0 + x1) / 2, ground - 27, ground - 10, solid(s("glow.0")));
         c.rect(x0 - 1, ground - 28, x1 + 1, ground - 9, s("wood.0"));
     }
-    // Roof: dark tiles with curved, upturned eaves.
+    // Roof of dark tiles: a gently sagging ridge, wide eaves that lift at the corners.
     auto roof = s.ramp("roof");
+    const double mid = x + w / 2.0, half = w / 2.0 + 12;
+    auto eave = [&](double u) { return ground - 31 - 7 * std::pow(std::abs(u), 4); };
+    auto top = [&](double u) {
+        double a = std::abs(u);
+        if (a <= 0.62) return ground - 48 + 1.5 * (1 - a * a / 0.38);  // the ridge sags a little
+        double t = (a - 0.62) / 0.38;                                   // hip down to the corner
+        return (ground - 48) * (1 - t) + eave(u) * t - 3 * std::sin(t * 3.14159);
+    };
     c.shape([&](int px, int py) {
-        double u = (px - (x + w / 2.0)) / (w / 2.0 + 9);
-        if (std::abs(u) > 1) return false;
-        double eave = ground - 31 - 6 * u * u * u * u;  // lower edge, lifted at the ends
-        double ridge = ground - 50 + 4 * u * u;
-        if (std::abs(u) > 0.78) ridge = eave - 6 - 10 * (1 - std::abs(u)) / 0.22;
-        return py <= eave && py >= ridge;
+        double u = (px + 0.5 - mid) / half;
+        return std::abs(u) <= 1 && py <= eave(u) && py >= top(u);
     }, [&](int px, int py) {
-        double v = 0.3 + 0.5 * ((px - x) / double(w)) + ((py & 1) ? 0.0 : 0.12);
-        uint8_t col = ramp_at(roof, v, px, py);
-        if ((px - x) % 5 == 0) col = roof[0];
+        double u = (px + 0.5 - mid) / half;
+        double depth = (py - top(u)) / std::max(1.0, eave(u) - top(u));
+        uint8_t col = ramp_at(roof, 0.75 - depth * 0.5 + u * 0.15, px, py);
+        if ((px - x) % 4 == 0) col = roof[0];                // tile rows
+        if (py >= eave(u) - 1.5) col = ((px - x) % 4 == 2) ? roof[2] : roof[1];  // tile ends
         return col;
     });
-    // Ridge beam, lit by the moon.
-    for (int px = x + 8; px <= x + w - 8; ++px) {
-        double u = (px - (x + w / 2.0)) / (w / 2.0 + 9);
-        int ry = int(std::lround(ground - 50 + 4 * u * u));
-        c.put(px, ry, s("roof.2"));
-        c.put(px, ry - 1, s("night.ink"));
+    // Shadow under the eaves.
+    for (int px = int(mid - half * 0.85); px <= int(mid + half * 0.85); ++px) {
+        double u = (px + 0.5 - mid) / half;
+        int ey = int(std::floor(eave(u))) + 1;
+        if (ey <= ground - 30) c.put(px, ey, s("night.ink"));
     }
-    // Warm light on the ground in front of the doors.
-    for (int py = ground + 1; py <= ground + 14; ++py)
-        for (int px = x + 8; px <= x + w - 8; ++px) {
-            double t = 1.0 - (py - ground) / 15.0 - std::abs(px - (x + w / 2.0)) / 60.0;
-            if (t > 0 && bayer4(px, py) < t * 9) c.put(px, py, s("glow.0"));
+    // Ridge beam with raised ends, lit by the moon.
+    for (int px = int(mid - half * 0.62); px <= int(mid + half * 0.62); ++px) {
+        double u = (px + 0.5 - mid) / half;
+        int ry = int(std::lround(top(u)));
+        c.put(px, ry - 1, s("roof.2"));
+        c.put(px, ry - 2, s("night.ink"));
+    }
+    for (int side : {-1, 1}) {
+        int ex = int(mid + side * half * 0.62);
+        c.rect_fill(ex - 1, int(top(0.62)) - 5, ex + 1, int(top(0.62)) - 1, solid(s("roof.2")));
+        c.put(ex, int(top(0.62)) - 6, s("night.ink"));
+    }
+    // A little warm light on the ground in front of the doors.
+    for (int py = ground + 1; py <= ground + 8; ++py)
+        for (int px = x + 10; px <= x + w - 10; ++px) {
+            double t = 1.0 - (py - ground) / 9.0 - std::abs(px - (x + w / 2.0)) / 50.0;
+            if (t > 0 && bayer4(px, py) < t * 5) c.put(px, py, s("glow.0"));
         }
 }
 
@@ -166,7 +188,21 @@ Canvas main_screen(const Studio& s) {
         c.put(x, y, f); c.put(x - 1, y, s("lilac.0")); c.put(x + 1, y, s("lilac.0")); c.put(x, y - 1, f);
         c.put(x, y + 1, grass[0]);
     }
-    const int flies[][2] = {{60, 362}, {150, 378}, {236, 352}, {318, 386}, {420, 364}, {600, 372}, {350, 342}};
+    // A small pond that holds the ridge star.
+    const double pcx = 262, pcy = 374, prx = 52, pry = 11;
+    c.ellipse(pcx, pcy + 1, prx + 4, pry + 3, [&](int x, int y) { return ((x / 3 + y) & 1) ? s("stone") : s("stone.1"); });
+    c.ellipse(pcx, pcy, prx, pry, [&](int x, int y) {
+        double v = 0.3 + (y - (pcy - pry)) / (2.5 * pry) + 0.1 * std::sin(x / 5.0);
+        return ramp_at(s.ramp("water"), 1.0 - v, x, y);
+    });
+    // The star's reflection: a few broken glints.
+    for (int y = int(pcy - pry + 3); y < pcy + pry - 1; y += 3) {
+        int len = 4 - int(std::abs(y - pcy) / 3);
+        for (int x = int(pcx) - len; x <= int(pcx) + len; ++x)
+            if ((x * 3 + y) % 4) c.put(x, y, std::abs(x - pcx) < 2 ? s("moonbeam") : s("water.2"));
+    }
+    c.put(int(pcx), int(pcy - pry + 4), s("white"));
+    const int flies[][2] = {{60, 362}, {150, 378}, {200, 352}, {340, 388}, {420, 364}, {600, 372}, {360, 344}};
     for (auto& f : flies) firefly(c, s, f[0], f[1]);
     return c;
 }
