@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "config/records.h"
-#include "diary/deps.h"
+#include "calendar/calendar.h"
 #include "diary/entry.h"
 #include "diary/today.h"
 #include "app/app.h"
@@ -107,7 +107,7 @@ void ctrlkey_proc(int* key) {
     OnScreen s;
     if (!key) {
         draw_status_icons();
-        if (Return_Date_Check() == 1 && Date_Display) Date_Display();
+        if (Return_Date_Check() == 1) Date_Display();
         return;
     }
     const bool two_set = _alpha2hantbl == _alpha2hantbl2;

@@ -208,7 +208,7 @@ long entry_number(int year, int month, int day, int k) {
 }
 
 std::string entry_name(long number) {
-    char buf[16];
+    char buf[24];
     std::snprintf(buf, sizeof buf, "%08ld", number);
     return buf;
 }

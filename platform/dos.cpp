@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "audio.h"
@@ -94,14 +96,6 @@ std::string slashes(const char* name) {
     return s;
 }
 
-bool iequal(const std::string& a, const char* b) {
-    size_t n = a.size();
-    if (std::strlen(b) != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 bool match_here(const char* p, const char* s) {
     for (;; ++p, ++s) {
@@ -120,6 +114,46 @@ bool match_here(const char* p, const char* s) {
 }
 
 std::string g_data_dir;
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Directory listings by lower-case name, kept while the directory is unchanged.
+struct Listing {
+    timespec mtime{}, ctime{};
+    std::unordered_map<std::string, std::string> names;
+};
+std::map<std::pair<dev_t, ino_t>, Listing> g_listings;
+
+bool same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The entry of `dir` whose name equals `part` without regard to case, or "".
+std::string find_in_dir(const std::string& dir, const std::string& part) {
+    struct stat ds;
+    if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) return "";
+    Listing& l = g_listings[{ds.st_dev, ds.st_ino}];
+    if (!same(l.mtime, ds.st_mtim) || !same(l.ctime, ds.st_ctim) || l.names.empty()) {
+        l.names.clear();
+        l.mtime = ds.st_mtim;
+        l.ctime = ds.st_ctim;
+        if (DIR* d = ::opendir(dir.c_str())) {
+            while (dirent* e = ::readdir(d)) l.names.emplace(lower(e->d_name), e->d_name);
+            ::closedir(d);
+        }
+        if (g_listings.size() > 64) {  // keep the cache small
+            Listing keep = l;
+            g_listings.clear();
+            g_listings[{ds.st_dev, ds.st_ino}] = keep;
+            auto it = g_listings.find({ds.st_dev, ds.st_ino});
+            auto f = it->second.names.find(lower(part));
+            return f == it->second.names.end() ? "" : f->second;
+        }
+    }
+    auto f = l.names.find(lower(part));
+    return f == l.names.end() ? "" : f->second;
+}
 }  // namespace
 
 bool dos_match(const char* pattern, const char* name) {
@@ -152,13 +186,7 @@ std::string resolve(const char* name) {
         std::string base = out.empty() ? "." : out;
         std::string exact = out + part;
         if (found_all && ::stat(exact.c_str(), &st) != 0) {
-            std::string hit;
-            if (DIR* d = ::opendir(base.c_str())) {
-                while (dirent* e = ::readdir(d)) {
-                    if (iequal(part, e->d_name)) { hit = e->d_name; break; }
-                }
-                ::closedir(d);
-            }
+            std::string hit = find_in_dir(base, part);
             if (hit.empty()) found_all = false;
             else part = hit;
         }
