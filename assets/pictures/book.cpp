@@ -103,21 +103,33 @@ Canvas ring(const Studio& s) {
     const uint8_t key = s("transparent");
     Canvas c(50, 50, key);
     auto metal = s.ramp("silver");
-    // A wire loop from the hole in the cover out past the book's edge and back.
-    const double cx = 25.5, cy = 25, rx = 21, ry = 10, t = 3.6;
+    // A wire loop from the hole in the cover out past the book's edge and back,
+    // seen a little from above: a thick tube, lit along its top.
+    const double cx = 26, cy = 25, rx = 20.5, ry = 11, t = 5.0;
+    // Its shadow on the cover, right of the book's edge (x 32 here).
+    for (int y = 0; y < 50; ++y)
+        for (int x = 33; x < 50; ++x) {
+            double u = (x + 0.5 - cx + 2) / rx, v = (y + 0.5 - cy - 3) / ry;
+            double q = u * u + v * v;
+            if (q <= 1 && q > 0.55 && y > cy && ((x + y) & 1)) c.put(x, y, s("leather.0"));
+        }
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x) {
             double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
-            double iu = (x + 0.5 - cx) / (rx - t), iv = (y + 0.5 - cy) / (ry - t * 0.7);
-            if (u * u + v * v > 1 || iu * iu + iv * iv <= 1) continue;
+            double outer = u * u + v * v;
+            double iu = (x + 0.5 - cx) / (rx - t), iv = (y + 0.5 - cy) / (ry - t * 0.6);
+            if (outer > 1 || iu * iu + iv * iv <= 1) continue;
             // The lower arc goes into the hole, behind the cover.
-            if (y > cy && x > 38) continue;
-            double shade = y < cy ? 0.85 - (x - 10) / 90.0 : 0.35 - (x - 10) / 120.0;
-            // Light along the middle of the wire.
-            double mid = std::fabs(std::sqrt(u * u + v * v) - 0.91);
-            if (mid < 0.05) shade += 0.2;
+            if (y + 0.5 > cy && x > 39) continue;
+            // Across the tube: 0 at its outer edge, 1 at its inner edge.
+            double across = (1 - std::sqrt(outer)) / (1 - std::sqrt((rx - t) / rx));
+            double v0 = y < cy ? 0.75 : 0.35;
+            double shade = v0 + 0.35 * std::sin(std::clamp(across, 0.0, 1.0) * 3.14159) - 0.25 * std::clamp(across - 0.6, 0.0, 1.0);
+            shade -= (x - 8) / 160.0;
             c.put(x, y, ramp_at(metal, shade, x, y));
         }
+    // Where the wire enters the hole.
+    c.put(40, 31, s("night.ink")); c.put(41, 31, s("night.ink")); c.put(41, 32, s("night.ink"));
     c.outline(key, s("night.ink"));
     return c;
 }

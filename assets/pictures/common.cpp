@@ -354,9 +354,10 @@ void maker_bust(Canvas& c, const Studio& s, int cx, int cy, bool wink) {
         double u = (x - cx) / 27.0, v = (y - (cy + 40)) / 20.0;
         return u * u + v * v <= 1.0 && y >= cy + 20;
     }, [&](int x, int y) {
-        double v = 0.7 - (x - cx) / 50.0 - (y - cy - 22) / 60.0;
-        uint8_t col = ramp_at(blue, v, x, y);
-        if ((y - cy) % 6 == 0 && y > cy + 26) col = blue[std::max(0, int(std::lround(v * 3)) - 1)];
+        double u = (x - cx) / 27.0, v = (y - (cy + 40)) / 20.0;
+        uint8_t col = x > cx + 10 ? blue[1] : blue[2];
+        if (u * u + v * v > 0.82 && x < cx) col = blue[3];
+        if ((y - cy) % 5 == 0 && y > cy + 26) col = x > cx + 10 ? blue[0] : blue[1];  // knitted rows
         return col;
     });
     // Shirt collar and neck.
@@ -370,7 +371,11 @@ void maker_bust(Canvas& c, const Studio& s, int cx, int cy, bool wink) {
         double hw = face_half_width(y + 0.5 - cy, rx, ry);
         return hw >= 0 && std::abs(x + 0.5 - cx) <= hw && y > cy - ry + 3;
     }, [&](int x, int y) {
-        return ramp_at({skin[1], skin[2], skin[3], skin[4]}, 0.62 - (x - cx) / 36.0 - (y - cy) / 64.0, x, y);
+        double hw = face_half_width(y + 0.5 - cy, rx, ry);
+        if (x + 0.5 - cx > hw - 2.5) return skin[1];
+        double u = (x - (cx - 8)) / 3.5, v = (y - (cy + 6)) / 2.5;
+        if (u * u + v * v < 1.0) return skin[3];
+        return skin[2];
     });
     // Ears.
     for (int side : {-1, 1}) L.ellipse(cx + side * (rx + 0.5), cy + 2, 2.5, 4, solid(skin[1]));
@@ -379,8 +384,9 @@ void maker_bust(Canvas& c, const Studio& s, int cx, int cy, bool wink) {
         double u = (x - cx) / (rx + 3.5), v = (y - (cy - 6)) / (ry + 2.0);
         return u * u + v * v <= 1.0 && y <= cy - 7;
     }, [&](int x, int y) {
-        uint8_t col = ramp_at({s("vermilion"), s("orange"), s("peach")}, 0.6 - (x - cx) / 40.0 - (y - cy + 16) / 30.0, x, y);
-        if ((x - cx + 40) % 4 == 0) col = s("vermilion");
+        double v = 0.6 - (x - cx) / 34.0 - (y - cy + 16) / 40.0;
+        uint8_t col = ramp_at({s("sky.day.2"), s("sky.day.1"), s("sky.day")}, v, x, y);
+        if ((x - cx + 40) % 3 == 0 && v < 0.7) col = s("sky.day.2");  // knitted ribs
         return col;
     });
     L.rect_fill(cx - int(rx) - 3, cy - 9, cx + int(rx) + 3, cy - 6, [&](int x, int y) {
