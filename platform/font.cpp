@@ -23,9 +23,10 @@ struct engfont_t {
 };
 
 namespace {
-hanfont_t f_gd1{"han8gd1.fnt"}, f_gd2{"han8gd2.fnt"}, f_gd3{"han8gd3.fnt"}, f_gs1{"han8gs1.fnt"},
-    f_md1{"han8md1.fnt"}, f_md2{"han8md2.fnt"};
-engfont_t f_eng{"engmd1.fnt"};
+hanfont_t f_gd1{"han8gd1.fnt", false, {}, {}}, f_gd2{"han8gd2.fnt", false, {}, {}},
+    f_gd3{"han8gd3.fnt", false, {}, {}}, f_gs1{"han8gs1.fnt", false, {}, {}},
+    f_md1{"han8md1.fnt", false, {}, {}}, f_md2{"han8md2.fnt", false, {}, {}};
+engfont_t f_eng{"engmd1.fnt", false, {}, {}};
 
 // Reads one font file: header, codes, bitmaps. False when it is missing or damaged.
 bool read_font(const char* name, int want_w, std::vector<uint16_t>& codes, std::vector<uint8_t>& bits) {

@@ -44,7 +44,9 @@ TEST(CalendarDraw, DayColourFollowsEntryCount) {
         DayCell cell = day_cell(1997, 3, c.day);
         EXPECT_GT(number_pixels(cell.col, cell.row, c.colour), 5) << "day " << c.day;
         for (int other : {66, 70, 72, 78})
-            if (other != c.colour) EXPECT_EQ(number_pixels(cell.col, cell.row, other), 0) << c.day;
+            if (other != c.colour) {
+                EXPECT_EQ(number_pixels(cell.col, cell.row, other), 0) << c.day;
+            }
     }
     testing_support::shot("calendar_mixed_counts");
 }

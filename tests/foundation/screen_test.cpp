@@ -99,7 +99,9 @@ TEST_F(Screen, ClippingToWindow) {
     hputspxy(12, 0, J("한글한글"));  // runs past the right edge
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            if (x < 10 || x > 29 || y < 10 || y > 29) ASSERT_EQ(screen::pixels[y][x], 0) << x << "," << y;
+            if (x < 10 || x > 29 || y < 10 || y > 29) {
+                ASSERT_EQ(screen::pixels[y][x], 0) << x << "," << y;
+            }
     // the whole-screen window of the program clips to 640 x 480
     hwindowpxy(0, 0, 800, 600);
     EXPECT_EQ(_CW->x2, 639);

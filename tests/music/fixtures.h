@@ -34,7 +34,8 @@ inline Bytes ims_file(const Song& s) {
     put32(b, 42, uint32_t(s.events.size()));
     b[58] = uint8_t(s.mode);
     put16(b, 60, s.tempo);
-    b.insert(b.end(), s.events.begin(), s.events.end());
+    b.reserve(b.size() + s.events.size() + 3);
+    for (uint8_t e : s.events) b.push_back(e);
     b.push_back(0);
     size_t at = b.size();
     b.resize(at + 2);
