@@ -1,4 +1,5 @@
 #include "headless.h"
+#include "home.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -111,12 +112,7 @@ void HeadlessHost::today(int& y, int& m, int& d) {
         d = opt_.day;
         return;
     }
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    y = tm.tm_year + 1900;
-    m = tm.tm_mon + 1;
-    d = tm.tm_mday;
+    home::local_today(y, m, d);
 }
 
 void HeadlessHost::shutdown(int) {

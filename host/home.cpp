@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "../platform/dos.h"
@@ -103,5 +104,13 @@ bool enter(const std::string& given, const std::string& data_dir) {
         ::closedir(d);
     }
     return true;
+}
+void local_today(int& year, int& month, int& day) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    year = tm.tm_year + 1900;
+    month = tm.tm_mon + 1;
+    day = tm.tm_mday;
 }
 }  // namespace home

@@ -12,4 +12,6 @@ std::string choose_data_dir(const std::string& given);
 // the delivered songs and banks into IMS/ when missing, and makes it the current
 // directory. Sets umask 077. Returns false with a message on stderr on failure.
 bool enter(const std::string& given, const std::string& data_dir);
+// Today's local date.
+void local_today(int& year, int& month, int& day);
 }  // namespace home

@@ -302,12 +302,7 @@ public:
     }
 
     void today(int& y, int& m, int& d) override {
-        std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        y = tm.tm_year + 1900;
-        m = tm.tm_mon + 1;
-        d = tm.tm_mday;
+        home::local_today(y, m, d);
     }
 
     void shutdown(int) override {

@@ -205,36 +205,38 @@ void hputch(int c) {
     put_text(b);
 }
 
-void hprintf(const char* fmt, ...) {
+namespace {
+void put_formatted(const char* fmt, va_list ap) {
     char buf[4096];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    put_text(buf);
+}
+}  // namespace
+
+void hprintf(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    put_formatted(fmt, ap);
     va_end(ap);
-    put_text(buf);
 }
 
 void hputspxy(int x, int y, const char* s) { hgotopxy(x, y); hputs(s); }
 void hputsxy(int col, int row, const char* s) { hgotoxy(col, row); hputs(s); }
 
 void hprintfpxy(int x, int y, const char* fmt, ...) {
-    char buf[4096];
+    hgotopxy(x, y);
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    put_formatted(fmt, ap);
     va_end(ap);
-    hgotopxy(x, y);
-    put_text(buf);
 }
 
 void hprintfxy(int col, int row, const char* fmt, ...) {
-    char buf[4096];
+    hgotoxy(col, row);
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    put_formatted(fmt, ap);
     va_end(ap);
-    hgotoxy(col, row);
-    put_text(buf);
 }
 
 void hclrscr() { fill(0, 0, win_w() - 1, win_h() - 1, _CW->backcolor); _CW->curx = _CW->cury = 0; }
