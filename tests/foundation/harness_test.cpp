@@ -70,3 +70,27 @@ TEST(Harness, BadOptionsAreRefused) {
     EXPECT_EQ(run_harness(h, "", "", "--date 1997-13-01"), 2);
     EXPECT_EQ(run_harness(h, "{Nope}", ""), 2);
 }
+
+namespace {
+// Pixels of palette index `c` in a rectangle of a PNG shot.
+int count_index(const std::string& png, int x1, int y1, int x2, int y2, int c) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += testing_support::png_index(png, x, y) == c;
+    return n;
+}
+}  // namespace
+
+TEST(Harness, EmptyHomeFirstStartReachesTheMenuWithThreeTitlesAndQuits) {
+    testing_support::fresh_home();  // loads the palette the shots are read with
+    std::string parent = temp_dir(), h = parent + "/home", shots = temp_dir();
+    // logo; first use: password, name 김짱 in 2-set, sound card, credits; password; greeting
+    const std::string script = "{Enter}1234{Enter}rlaWkd{Enter}y{Enter}{Enter}1234{Enter}{Enter}{shot menu}";
+    ASSERT_EQ(run_harness(h, script + kQuit, shots), 0);
+    std::string png = shots + "/menu.png";
+    // the bar titles at columns 3, 18 and 33: the first highlighted (colour 95), the others 91
+    EXPECT_GT(count_index(png, 16, 54, 128, 70, 95), 40);
+    EXPECT_GT(count_index(png, 136, 53, 248, 69, 91), 40);
+    EXPECT_GT(count_index(png, 256, 53, 368, 69, 91), 40);
+    EXPECT_EQ(read_file(h + "/yatop.kor").size(), 26u);
+}

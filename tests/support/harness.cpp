@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -41,32 +42,42 @@ std::string shots_dir() {
 
 std::string shot_path(const std::string& name) { return shots_dir() + "/" + name + ".png"; }
 
-int png_index(const std::string& path, int x, int y) {
+namespace {
+// The last PNG read, as RGB rows.
+struct Png { std::string path; int w = 0, h = 0; std::vector<uint8_t> rgb; };
+bool read_png(const std::string& path, Png& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return -1;
+    if (!f) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(f);
-        return -1;
+        return false;
     }
     png_init_io(png, f);
     png_read_png(png, info, PNG_TRANSFORM_STRIP_ALPHA | PNG_TRANSFORM_EXPAND, nullptr);
     png_bytep* rows = png_get_rows(png, info);
-    int w = int(png_get_image_width(png, info)), h = int(png_get_image_height(png, info));
-    int result = -1;
-    if (x >= 0 && y >= 0 && x < w && y < h) {
-        const uint8_t* p = rows[y] + x * 3;
-        for (int i = 0; i < 256; ++i)
-            if (screen::palette[i * 3] == p[0] && screen::palette[i * 3 + 1] == p[1] && screen::palette[i * 3 + 2] == p[2]) {
-                result = i;
-                break;
-            }
-    }
+    out.w = int(png_get_image_width(png, info));
+    out.h = int(png_get_image_height(png, info));
+    out.rgb.resize(size_t(out.w) * size_t(out.h) * 3);
+    for (int y = 0; y < out.h; ++y) std::memcpy(&out.rgb[size_t(y) * size_t(out.w) * 3], rows[y], size_t(out.w) * 3);
+    out.path = path;
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
-    return result;
+    return true;
+}
+Png g_png;
+}  // namespace
+
+int png_index(const std::string& path, int x, int y) {
+    if (g_png.path != path && !read_png(path, g_png)) return -1;
+    if (x < 0 || y < 0 || x >= g_png.w || y >= g_png.h) return -1;
+    const uint8_t* p = &g_png.rgb[(size_t(y) * size_t(g_png.w) + size_t(x)) * 3];
+    for (int i = 0; i < 256; ++i)
+        if (screen::palette[i * 3] == p[0] && screen::palette[i * 3 + 1] == p[1] && screen::palette[i * 3 + 2] == p[2])
+            return i;
+    return -1;
 }
 
 HeadlessHost& host() {
