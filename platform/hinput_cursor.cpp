@@ -63,10 +63,17 @@ void hsetfaint(int x, int y, int width, int color) {
             if (k.at(c, r)) k.put(c, r, (r + c) % 2 ? _CW->backcolor : color);
 }
 
+// Corner brackets: the cell's edges stay clear, so a stroke at the edge of a
+// syllable (the ㅏ of 가) never reads as part of another letter (개).
 void hsetframe(int x, int y, int width, int color) {
     Cell k(x, y, width);
-    for (int c = 0; c < k.w; ++c) { k.put(c, 0, color); k.put(c, 15, color); }
-    for (int r = 0; r < 16; ++r) { k.put(0, r, color); k.put(k.w - 1, r, color); }
+    const int arm = k.w >= 16 ? 4 : 3;
+    for (int i = 0; i < arm; ++i) {
+        k.put(i, 0, color); k.put(k.w - 1 - i, 0, color);
+        k.put(i, 15, color); k.put(k.w - 1 - i, 15, color);
+        k.put(0, i, color); k.put(k.w - 1, i, color);
+        k.put(0, 15 - i, color); k.put(k.w - 1, 15 - i, color);
+    }
 }
 
 void hsetoutline(int x, int y, int width, int color) {
