@@ -43,8 +43,10 @@ void Creat_DALMURI_CFG() {
 
 void Load_DALMURI_CFG() { read_block("dalmuri.cfg", &config_data, sizeof config_data); }
 
+int Write_config() { return dos::write_file_atomic("dalmuri.cfg", &config_data, sizeof config_data); }
+
 void Save_config() {
-    if (dos::write_file_atomic("dalmuri.cfg", &config_data, sizeof config_data) != 0) {
+    if (Write_config() != 0) {
         std::fputs("Error opening file.", stderr);
         dos::exit_program(1);
     }

@@ -38,6 +38,8 @@ inline constexpr const char* kFirstUsePassword = "80461";
 void Creat_DALMURI_CFG();
 void Load_DALMURI_CFG();
 void Save_config();
+// Writes dalmuri.cfg whole or not at all; 0, or -1 leaving the old file (no exit).
+int Write_config();
 void Load_password();
 // Writes yatop.kor owner-only, whole or not at all. Returns 0, or -1 when it could
 // not be written (the old file stays as it was).

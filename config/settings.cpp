@@ -201,11 +201,15 @@ void Set_enviroment() {
         if (r < 0 || r > 10) continue;
         last = r;
         if (r == 10) {
-            Save_config();
-            if (Save_password() != 0) {
+            // A file that cannot be written is said in a box; the program and the
+            // diary text in memory go on.
+            bool config_saved = Write_config() == 0;
+            bool user_saved = Save_password() == 0;
+            if (!config_saved || !user_saved) {
                 box_semi_pro(122, 200);
                 _CW->forecolor = 15;
-                hputspxy(142, 226, J(" 암호 파일을 저장하지 못했어요. (아무 키)"));
+                hputspxy(142, 226, config_saved ? J(" 암호 파일을 저장하지 못했어요. (아무 키)")
+                                                : J(" 설정 파일을 저장하지 못했어요. (아무 키)"));
                 getxch();
             }
             break;

@@ -55,6 +55,18 @@ TEST(Settings, SaveItemWritesBothFiles) {
               std::string(reinterpret_cast<const char*>(&user_data), sizeof user_data));
 }
 
+// A settings file that cannot be written is said in a box; the program goes on.
+TEST(Settings, SaveThatCannotWriteTheSettingsFileGoesOn) {
+    Visit v;
+    ASSERT_EQ(::mkdir("dalmuri.cfg", 0700), 0);  // a directory: the rename over it fails
+    config_data.paper_color = 42;
+    keys("{PgDn}{Enter}{shot settings_save_failed}{Enter}");
+    Set_enviroment();
+    EXPECT_EQ(config_data.paper_color, 42);
+    EXPECT_EQ(screen_copy(), v.before);
+    EXPECT_EQ(testing_support::read_file("yatop.kor").size(), 26u);
+}
+
 // Every item changes its setting in memory; Esc afterwards keeps it and writes nothing.
 TEST(Settings, EachItemChangesItsValue) {
     struct Case {
