@@ -7,11 +7,13 @@ prog=$1 closer=$2 shot=$3
 command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool missing"; exit 77; }
 home=$(mktemp -d)
-disp=:$(( 200 + $$ % 500 ))
-Xvfb "$disp" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number and writes it to fd 3
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$home/.display" >/dev/null 2>&1 &
 xpid=$!
 trap 'kill $xpid 2>/dev/null; rm -rf "$home"' EXIT
-sleep 1
+for i in $(seq 50); do [ -s "$home/.display" ] && break; sleep 0.1; done
+disp=:$(cat "$home/.display")
+[ "$disp" != ":" ] || { echo "Xvfb did not start"; exit 1; }
 DISPLAY=$disp SDL_AUDIODRIVER=dummy MARUBYEOL_HOME="$home" "$prog" &
 pid=$!
 wid=""
@@ -24,7 +26,12 @@ done
 sleep 0.5
 DISPLAY=$disp xdotool key --window "$wid" Return
 sleep 0.5
-if command -v import >/dev/null; then DISPLAY=$disp import -window root "$shot"; fi
+if command -v import >/dev/null; then
+  DISPLAY=$disp import -window root "$shot"
+  colours=$(convert "$shot" -format %k info:)
+  echo "screen shot $shot: $colours colours"
+  [ "$colours" -gt 16 ] || { echo "the window shows no picture"; kill $pid; exit 1; }
+fi
 size=$(DISPLAY=$disp xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 echo "window $wid geometry $size"
 [ "$size" = "1280x960" ] || { echo "expected a 1280x960 window"; kill $pid; exit 1; }
