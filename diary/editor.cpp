@@ -23,6 +23,9 @@ int16_t CHANGE_KEY = 0;
 
 namespace {
 constexpr int kLastSlot = kMaxLines - 1;
+// Scrolling moves the 20 text rows only: the strip below them stays blank, so
+// no piece of a line is left in it.
+constexpr int kRowsBottom = kTextRows * 16 - 1;
 
 // The hooks draw on the whole screen and hand the text window back with its
 // text position untouched.
@@ -206,12 +209,12 @@ void newedit() {
             continue;
         }
         if (r == kKeyEnter && cIndex != kLastSlot && CHANGE_KEY == 0) {
-            if (yCaret == kTextRows) hscrollpxy(0, 0, 504, 325, 16);
+            if (yCaret == kTextRows) hscrollpxy(0, 0, 504, kRowsBottom, 16);
             else ++yCaret;
         }
         if (PRIOR_GO == 1) {
             --cIndex;
-            if (yCaret == 1) hbackscrollpxy(0, 0, 504, 325, 16);
+            if (yCaret == 1) hbackscrollpxy(0, 0, 504, kRowsBottom, 16);
             else --yCaret;
         } else if (cIndex != kLastSlot) {
             ++cIndex;

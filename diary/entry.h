@@ -55,9 +55,9 @@ std::string entry_image();
 int entry_write(const char* path);
 int entry_read(const char* path);
 // Reads an entry file image of `size` bytes into the current entry; -1 (and
-// nothing changed) when it is shorter than 167 bytes. Lines beyond kLineMax
-// bytes keep their first kLineMax bytes as stored, reversed back; lines beyond
-// the 501st are not read.
+// nothing changed) when it is shorter than 167 bytes. A line over kLineMax
+// bytes continues in the next slots, cut between characters; lines beyond the
+// 501st are not read.
 int entry_parse(const char* data, size_t size);
 
 // Number of lines in the current text.

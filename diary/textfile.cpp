@@ -145,21 +145,35 @@ void text_parse(const std::string& t) {
     for (int slot = 0; slot < kMaxLines; ++slot) {
         char* buf = new char[kLineBuf];
         int n = 0;
-        bool last = false;
+        bool last = false, full = true;
+        bool trail = false;  // the next byte is the second of a two-byte character
         while (n < kLineMax) {
-            if (pos >= t.size()) { last = true; break; }
+            if (pos >= t.size()) { last = true; full = false; break; }
             unsigned char c = static_cast<unsigned char>(t[pos++]);
-            if (c == '\n') break;
-            if (c == '\r') { ++pos; break; }
-            if (c == 0xFF) { last = true; break; }
+            if (c == '\n') { full = false; break; }
+            if (c == '\r') { ++pos; full = false; break; }
+            if (c == 0xFF) { last = true; full = false; break; }
             if (c == '\t') {
                 // Six spaces, as far as the line has room.
                 for (int k = 0; k < 6 && n < kLineMax; ++k) buf[n++] = ' ';
+                trail = false;
                 continue;
             }
+            const bool lead = !trail && johab::is_lead(c);
+            // A two-byte character that no longer fits goes whole to the next line.
+            if (lead && n == kLineMax - 1 && pos < t.size() && t[pos] != '\n' && t[pos] != '\r') {
+                --pos;
+                break;
+            }
+            trail = lead;
             buf[n++] = char(c);
         }
         buf[n] = 0;
+        // A full line's own line break ends it, instead of making an empty line.
+        if (full) {
+            if (pos < t.size() && (t[pos] == '\n' || t[pos] == '\r')) pos += t[pos] == '\r' ? 2 : 1;
+            else if (pos >= t.size() || static_cast<unsigned char>(t[pos]) == 0xFF) last = true;
+        }
         QD_Line[slot] = buf;
         if (last) break;
     }

@@ -39,6 +39,9 @@ void pause_for_more() {
 
 void See2() {
     Book_View();
+    // Scroll by whole rows: the window ends at the last full text row, so no
+    // half line is left at the top when the text passes the bottom.
+    hwindowpxy(kTextX1, kTextY1, kTextX2, kTextY1 + kTextRows * 16 - 1);
     int n = line_count();
     for (int i = 0; i < n; ++i) {
         hprintf("%s\n", QD_Line[i]);
@@ -55,6 +58,7 @@ SavedRegion title_window() {
     qdbar1(289, 8, 617, 34, 3, 163);
     qdbar2(293, 12, 331, 30, 174);
     qdbar2(332, 12, 613, 30, 128);
+    const int fore = _CW->forecolor;
     _CW->forecolor = 256;
     hputspxy(297, 15, J("제목"));
     _CW->forecolor = 15;
@@ -62,6 +66,8 @@ SavedRegion title_window() {
     char title[sizeof NewMaru.title + 1] = {};
     std::memcpy(title, NewMaru.title, sizeof NewMaru.title);
     hputspxy(337, 14, title);
+    // The text under the bar is written in the diary's font colour.
+    _CW->forecolor = fore;
     hwindowpxy(kTextX1, kTextY1, kTextX2, kTextY2);
     hsetoutputmode(_putfont16);
     return r;

@@ -4,6 +4,10 @@
 #include "common.h"
 #include "diary/editor.h"
 #include "platform/dos.h"
+#include "platform/screen.h"
+#include "diary/today.h"
+
+#include <set>
 
 using namespace diarytest;
 using testing_support::keys;
@@ -53,6 +57,11 @@ TEST(Editor, UpAndDownMoveOnlyOverExistingLines) {
     EXPECT_EQ(text(), lines);
     EXPECT_EQ(cIndex, 2);
     EXPECT_EQ(yCaret, 2);
+    // Scrolling both ways leaves the paper strip under the last row blank.
+    std::set<uint8_t> strip;
+    for (int y = kTextY1 + 20 * 16; y <= kTextY2; ++y)
+        for (int x = kTextX1 + 1; x < kTextX2; ++x) strip.insert(screen::pixels[y][x]);
+    EXPECT_EQ(strip.size(), 1u) << "a piece of a line is left under the text rows";
 
     // Down on the last line does nothing and creates no line.
     edit(repeat("{Down}", 29) + "{Down}x{Esc}");

@@ -27,6 +27,8 @@ TEST(TextSave, LinesWithCrLfAndTheTitleLeftOut) {
 TEST(TextLoad, LineRules) {
     setup();
     std::string s60(60, 's');
+    std::string hangul31;
+    for (int i = 0; i < 31; ++i) hangul31 += J("가");
     struct Case {
         const char* what;
         std::string bytes;
@@ -36,7 +38,13 @@ TEST(TextLoad, LineRules) {
         {"a final line break gives an empty last line", "ab\r\n", {"ab", ""}},
         {"an empty file gives one empty line", "", {""}},
         {"100 bytes without a break", std::string(100, 'x'), {std::string(62, 'x'), std::string(38, 'x')}},
-        {"exactly 62 bytes then a break", std::string(62, 'x') + "\n", {std::string(62, 'x'), "", ""}},
+        {"exactly 62 bytes then a break", std::string(62, 'x') + "\n", {std::string(62, 'x'), ""}},
+        {"exactly 62 bytes then CR LF", std::string(62, 'x') + "\r\nb", {std::string(62, 'x'), "b"}},
+        {"exactly 62 bytes at the end", std::string(62, 'x'), {std::string(62, 'x')}},
+        {"a syllable over the edge goes whole to the next line", "a" + hangul31 + "b",
+         {"a" + hangul31.substr(0, 60), hangul31.substr(60) + "b"}},
+        {"a syllable ending on the edge stays", hangul31.substr(0, 60) + "ab" + hangul31.substr(0, 2),
+         {hangul31.substr(0, 60) + "ab", hangul31.substr(0, 2)}},
         {"TAB is six spaces", "\tz", {"      z"}},
         {"TAB near the end fills the line", s60 + "\tz", {s60 + "  ", "z"}},
         {"0x1A ends the file", "a\r\nb\x1A" "c\r\nd", {"a", "b"}},
@@ -58,6 +66,20 @@ TEST(TextLoad, LineRules) {
     ASSERT_EQ(LoadText("in.txt"), 0);
     EXPECT_EQ(line_count(), kMaxLines);
     EXPECT_EQ(text().back(), "500");
+}
+
+TEST(TextLoad, FullLinesSavedAndLoadedBackAreTheSameText) {
+    setup();
+    std::string syllables;
+    for (int i = 0; i < 31; ++i) syllables += J("가");
+    std::vector<std::string> lines = {std::string(62, 'a'), syllables, "", "x" + syllables.substr(0, 60) + "y",
+                                      std::string(62, 'b')};
+    set_text(lines);
+    ASSERT_EQ(SaveText("full.txt"), 0);
+    ReSay();
+    ASSERT_EQ(LoadText("full.txt"), 0);
+    lines.push_back("");  // the file ends with a line break
+    EXPECT_EQ(text(), lines);
 }
 
 TEST(TextLoad, JohabUtf8AndCp949LoadAsJohabAndSaveBack) {

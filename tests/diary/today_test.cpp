@@ -5,6 +5,7 @@
 #include "diary/today.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
+#include "ui/scenery.h"
 
 using namespace diarytest;
 using testing_support::keys;
@@ -82,6 +83,33 @@ TEST(Check, FortyLinesPauseAfterLines18And36AndAtTheEnd) {
             dos::exit_program(0);
         },
         ::testing::ExitedWithCode(3), "");
+}
+
+TEST(Check, ALongTextScrollsByWholeRows) {
+    setup();
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 25; ++i) lines.push_back(std::string(J("줄 ")) + std::to_string(i) + " Wy|");
+    set_text(lines);
+    _CW->forecolor = 15;
+    keys("{Enter}{Enter}");
+    See2();
+    std::vector<uint8_t> shown(&screen::pixels[kTextY1][0], &screen::pixels[kTextY1 + 20 * 16][0]);
+    // The same page drawn row by row: the last 19 lines, then the empty row after them.
+    hsetoutputmode(_putORfont16);
+    Book_View();
+    _CW->forecolor = 15;
+    for (int r = 0; r < 19; ++r) hputsxy(1, r + 1, lines[6 + r].c_str());
+    std::vector<uint8_t> want(&screen::pixels[kTextY1][0], &screen::pixels[kTextY1 + 20 * 16][0]);
+    EXPECT_TRUE(shown == want) << "the page is not on whole rows";
+}
+
+TEST(TitleBar, KeepsTheTextColour) {
+    setup();
+    std::strcpy(NewMaru.title, "t");
+    _CW->forecolor = 44;
+    SavedRegion r = title_window();
+    EXPECT_EQ(_CW->forecolor, 44);
+    delete_title_window(r);
 }
 
 TEST(TitleBar, ShowsTheTitleAndPutsTheScreenBack) {
