@@ -15,6 +15,7 @@
 
 #include "audio.h"
 #include "host.h"
+#include "johab.h"
 #include "keys.h"
 
 // ---- keys ----
@@ -115,6 +116,27 @@ bool match_here(const char* p, const char* s) {
 
 std::string g_data_dir;
 
+bool valid_utf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (len == 0 || (len == 2 && c < 0xC2) || i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+// Names typed in the program are Johab; this host's file names are UTF-8. A name
+// that is not UTF-8 already but is Johab is turned into UTF-8.
+std::string host_name(const std::string& s) {
+    bool wide = false;
+    for (char c : s) wide |= static_cast<unsigned char>(c) >= 0x80;
+    if (!wide || valid_utf8(s) || !johab::valid(s)) return s;
+    return johab::to_utf8(s);
+}
+
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -170,7 +192,7 @@ bool dos_match(const char* pattern, const char* name) {
 
 namespace dos {
 std::string resolve(const char* name) {
-    std::string s = slashes(name);
+    std::string s = host_name(slashes(name));
     if (s.empty()) return s;
     struct stat st;
     if (::stat(s.c_str(), &st) == 0) return s;

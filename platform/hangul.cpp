@@ -99,9 +99,11 @@ void newline() {
     _CW->curx = 0;
     _CW->cury += 16;
     if (_CW->cury + 16 > win_h() && _CW->autoscroll) {
+        // by whole text rows, so no half line is left at the top
         int over = _CW->cury + 16 - win_h();
-        scroll_area(0, 0, win_w() - 1, win_h() - 1, over, true);
-        _CW->cury -= over;
+        int n = (over + 15) / 16 * 16;
+        scroll_area(0, 0, win_w() - 1, win_h() - 1, n, true);
+        _CW->cury -= n;
     }
 }
 

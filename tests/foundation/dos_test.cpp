@@ -8,6 +8,7 @@
 
 #include "host/keyscript.h"
 #include "platform/dos.h"
+#include "platform/johab.h"
 #include "tests/support/harness.h"
 #include "ui/scenery.h"
 
@@ -40,6 +41,16 @@ TEST(Dos, CaseInsensitiveLookupAndAtomicWrite) {
         EXPECT_EQ(read_file("Sub/Mixed.TXT"), "hello");
     }
     ::chmod("Sub", 0700);
+}
+
+TEST(Dos, JohabNamesBecomeUtf8FileNames) {
+    testing_support::fresh_home();
+    std::string name = std::string(J("일기")) + ".TXT";
+    ASSERT_EQ(dos::write_file_atomic(name.c_str(), "x", 1), 0);
+    EXPECT_EQ(read_file("일기.TXT"), "x");  // the file system sees UTF-8
+    EXPECT_TRUE(dos::exists(name.c_str()));
+    EXPECT_TRUE(dos::exists("일기.txt"));     // a UTF-8 name from a listing stays as it is
+    EXPECT_EQ(dos::resolve("plain.txt"), "plain.txt");
 }
 
 TEST(Dos, DirectorySearchWithAttributes) {

@@ -140,6 +140,23 @@ TEST_F(Screen, ScrollingByCallAndAutomatic) {
     EXPECT_GT(ink_row2, 0);  // "x" moved up to row 2
 }
 
+TEST_F(Screen, AutomaticScrollingMovesWholeRows) {
+    // a window whose height is no multiple of 16, like the book page (326)
+    hwindowpxy(0, 0, 99, 41);
+    _CW->backcolor = 4;
+    hclrscr();
+    hgotoxy(1, 1);
+    hputs("a\nb\nc");  // the third row does not fit: one scroll of 16
+    EXPECT_EQ(hwherepy(), 16);
+    int rows_with_ink = 0;
+    for (int y = 0; y < 16; ++y) {
+        bool any = false;
+        for (int x = 0; x < 8; ++x) any |= hgetpixel(x, y) == 15;
+        rows_with_ink += any;
+    }
+    EXPECT_GT(rows_with_ink, 5);  // "b" stands whole in row 1, not cut at its top
+}
+
 TEST_F(Screen, ImagesRoundTripPixelForPixel) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) screen::pixels[y][x] = uint8_t(x * 7 + y * 13);
