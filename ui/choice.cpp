@@ -115,6 +115,8 @@ int One_select::Sandman_One(int current, const void* screen) const {
     if (number <= 0) return current;
     const int b = current;
     int c = (current >= 0 && current < number) ? current : 0;
+    // A value with no label of its own is on the row: clear it before the first label.
+    if (c != b && screen) hputimage(px, py - 7, screen);
     for (;;) {
         show(c, 197, 75);
         int key = read_key();

@@ -117,3 +117,21 @@ TEST_F(Selector, EscapeGivesBackTheStartingValue) {
     EXPECT_EQ(sel.Sandman_One(0, strip.data()), 0);
     EXPECT_EQ(grab(), accepted(0));  // the starting value, not the highlighted one
 }
+
+TEST_F(Selector, UnknownStartingValueIsClearedBeforeTheFirstLabel) {
+    // The row shows a longer text for a value the list has no label for.
+    _CW->forecolor = 110;
+    hputspxy(kX + 1, kY + 1, "ZZZZZZZ");
+    _CW->forecolor = 87;
+    hputspxy(kX, kY, "ZZZZZZZ");
+    One_select sel(kX, kY, 3, values);
+    testing_support::keys("{shot selector_unknown}{Esc}");
+    EXPECT_EQ(sel.Sandman_One(7, strip.data()), 7);
+    const std::string path = testing_support::shot_path("selector_unknown");
+    const int bg = testing_support::png_index(path, kX + 58, kY - 6);
+    ASSERT_GE(bg, 0);
+    int stray = 0;  // pixels of the old text beside the shorter label being chosen
+    for (int y = kY - 6; y <= kY + 17; ++y)
+        for (int x = kX + 36; x <= kX + 58; ++x) stray += testing_support::png_index(path, x, y) != bg;
+    EXPECT_EQ(stray, 0);
+}
