@@ -167,12 +167,25 @@ void input_data_directory() {
     _CW->backcolor = back;
 }
 
+// Said in a box when the chosen file's name does not fit the settings file.
+void say_name_too_long() {
+    SavedRegion under = region_save(122, 200, 517, 268);
+    box_semi_pro(122, 200);
+    _CW->forecolor = 15;
+    hputspxy(142, 226, J(" 파일 이름이 12자보다 길어요. (아무 키)"));
+    getxch();
+    region_restore(under);
+}
+
 void choose_music_file() {
     draw_value(8, 197, 75);
     _CW->forecolor = 15;
     char dir[80] = {};
     const char* name = listman("*.ims", J("   IMS 파일여요. "), dir, 56, 115);
-    if (std::strcmp(name, kListCancel) != 0) {
+    // A name cut to fit would name another file: the old choice stays.
+    if (std::strcmp(name, kListCancel) != 0 && std::strlen(name) >= sizeof config_data.ims_file) {
+        say_name_too_long();
+    } else if (std::strcmp(name, kListCancel) != 0) {
         field_copy(config_data.ims_file, sizeof config_data.ims_file, name, std::strlen(name));
         field_copy(config_data.ims_directory, sizeof config_data.ims_directory, dir, sizeof dir);
     }

@@ -151,6 +151,25 @@ TEST(Settings, MusicFileChoice) {
     EXPECT_STREQ(getcwd(now, sizeof now), home);
 }
 
+TEST(Settings, MusicFileNameLongerThanTheFieldIsRefused) {
+    struct Case { const char* keys; const char* file; bool stored; } cases[] = {
+        {"{Down}{Down}{Enter}", "ABCDEFGH.IMS", true},                   // 12 bytes: fits
+        {"{Down}{Down}{Down}{Enter}{Enter}", "a-very-long-song.ims", false},  // a box says so
+    };
+    for (auto& c : cases) {
+        Visit v;
+        testing_support::write_file("IMS/ABCDEFGH.IMS", "x");
+        testing_support::write_file("IMS/a-very-long-song.ims", "x");
+        keys(item(8) + c.keys + "{Esc}");
+        Set_enviroment();
+        EXPECT_STREQ(config_data.ims_file, c.stored ? c.file : "NI-WHITE.IMS") << c.file;
+        if (!c.stored) {
+            EXPECT_STREQ(config_data.ims_directory, "IMS");
+        }
+        EXPECT_EQ(screen_copy(), v.before) << c.file;
+    }
+}
+
 TEST(Settings, OutOfRangeValuesShowAsUnknownAndStayUntilChanged) {
     Visit v;
     config_data.han_board = 3;
