@@ -168,3 +168,17 @@ TEST(FirstUse, AsksAgainForAnUnclearSoundCardAnswer) {
                   std::string(reinterpret_cast<const char*>(&user_data), sizeof user_data));
     }
 }
+
+TEST(FirstUse, TextsStayInsideTheBox) {
+    setup("", "80461");
+    paint_pattern();
+    keys("pw{Enter}rlaWkd{Enter}y{Enter}{shot first_use_done}{Enter}");
+    Creat_YATOP_KOR();
+    const std::string path = testing_support::shot_path("first_use_done");
+    // The right frame (x 497..500) runs unbroken beside the last texts.
+    for (int x = 497; x <= 500; ++x) {
+        const int frame = testing_support::png_index(path, x, 305);
+        ASSERT_GE(frame, 0);
+        for (int y = 226; y <= 280; ++y) EXPECT_EQ(testing_support::png_index(path, x, y), frame) << x << "," << y;
+    }
+}
