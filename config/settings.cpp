@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "config/colors.h"
 #include "config/keyboard.h"
@@ -125,7 +126,10 @@ void setting_text(int row, char* out, int size) {
     case 8: {
         char f[sizeof c.ims_file];
         field_copy(f, sizeof f, c.ims_file, sizeof c.ims_file);
-        std::snprintf(out, size_t(size), J("연주하는 파일은 %s입니다."), f);
+        // The file list stores this host's UTF-8 name; the screen draws Johab.
+        std::string shown = johab::from_utf8(f);
+        if (johab::to_utf8(shown) != f) shown = f;
+        std::snprintf(out, size_t(size), J("연주하는 파일은 %s입니다."), shown.c_str());
         break;
     }
     case 9: field_copy(out, size_t(size), c.data_directory, sizeof c.data_directory); break;

@@ -170,6 +170,22 @@ TEST(Settings, MusicFileNameLongerThanTheFieldIsRefused) {
     }
 }
 
+TEST(Settings, MusicFileRowShowsTheNameAsItReads) {
+    setup("kim", "pw");
+    struct Case { const char* stored; std::string shown; } cases[] = {
+        {"노래.ims", J("노래.ims")},      // a host file name in UTF-8
+        {J("노래.ims"), J("노래.ims")},   // a Johab name of an older settings file
+        {"SONG.IMS", "SONG.IMS"},
+    };
+    for (auto& c : cases) {
+        std::memset(config_data.ims_file, 0, sizeof config_data.ims_file);
+        std::strncpy(config_data.ims_file, c.stored, sizeof config_data.ims_file - 1);
+        char s[128];
+        setting_text(8, s, sizeof s);
+        EXPECT_EQ(std::string(s), J("연주하는 파일은 ") + c.shown + J("입니다.")) << c.stored;
+    }
+}
+
 TEST(Settings, OutOfRangeValuesShowAsUnknownAndStayUntilChanged) {
     Visit v;
     config_data.han_board = 3;
