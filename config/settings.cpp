@@ -174,9 +174,9 @@ void input_data_directory() {
 // Said in a box when the chosen file's name does not fit the settings file.
 void say_name_too_long() {
     SavedRegion under = region_save(122, 200, 517, 268);
-    box_semi_pro(122, 200);
+    box_pro(122, 200);
     _CW->forecolor = 15;
-    hputspxy(142, 226, J(" 파일 이름이 12자보다 길어요. (아무 키)"));
+    hputs(J(" 파일 이름이 12자보다 길어요. (아무 키)"));
     getxch();
     region_restore(under);
 }
