@@ -296,8 +296,17 @@ int findnext(ffblk* f) {
     DIR* d = static_cast<DIR*>(f->dir_);
     std::string base = f->pattern_.substr(0, f->pattern_.rfind('/') + 1);
     std::string pat = f->pattern_.substr(f->pattern_.rfind('/') + 1);
-    while (dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
+    for (;;) {
+        const char* n;
+        if (f->dots_ < 2) {
+            n = f->dots_ == 0 ? "." : "..";
+            ++f->dots_;
+        } else {
+            dirent* e = ::readdir(d);
+            if (!e) break;
+            n = e->d_name;
+            if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0) continue;  // given first
+        }
         bool dots = std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0;
         if (!dots && !dos_match(pat.c_str(), n)) continue;
         if (dots && !(pat == "*.*" || pat == "*" || pat == n)) continue;
@@ -333,6 +342,7 @@ int findfirst(const char* pattern, ffblk* f, int attrib) {
     std::string pat = slash == std::string::npos ? p : p.substr(slash + 1);
     f->pattern_ = (slash == std::string::npos ? std::string() : dir + "/") + pat;
     f->attrib_ = attrib;
+    f->dots_ = 0;
     f->dir_ = ::opendir(dir.c_str());
     if (!f->dir_) return -1;
     return findnext(f);

@@ -47,6 +47,7 @@ struct ffblk {
     void* dir_ = nullptr;   // search state
     std::string pattern_;
     int attrib_ = 0;
+    int dots_ = 0;          // "." and ".." come first, as on DOS
     ffblk() : ff_attrib(0), ff_fsize(0), ff_name{} {}
     ~ffblk();
     ffblk(const ffblk&) = delete;

@@ -71,6 +71,14 @@ TEST(Dos, DirectorySearchWithAttributes) {
     EXPECT_TRUE(all.count("dir1") && all.count(".") && all.count("..") && all.count(".hidden.ims"));
     EXPECT_FALSE(names("*.*", FA_ARCH).count("dir1"));
     EXPECT_TRUE(names("nowhere/*.*", FA_ARCH).empty());
+    {
+        // "." and ".." come first, as the DOS directory search gave them
+        ffblk d;
+        ASSERT_EQ(findfirst("*.*", &d, FA_DIREC | FA_ARCH), 0);
+        EXPECT_STREQ(d.ff_name, ".");
+        ASSERT_EQ(findnext(&d), 0);
+        EXPECT_STREQ(d.ff_name, "..");
+    }
     ffblk f;
     ASSERT_EQ(findfirst("b.ims", &f, FA_ARCH), 0);
     EXPECT_EQ(f.ff_fsize, 2);
