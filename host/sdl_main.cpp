@@ -100,6 +100,7 @@ public:
         win_ = SDL_CreateWindow("마루별", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                                 480 * scale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!win_) return false;
+        SDL_SetWindowMinimumSize(win_, 640, 480);
         SDL_StopTextInput();
         start_ = std::chrono::steady_clock::now();
         open_audio();
@@ -159,15 +160,31 @@ public:
         uint32_t lut[256];
         for (int i = 0; i < 256; ++i)
             lut[i] = SDL_MapRGB(s->format, screen::palette[i * 3], screen::palette[i * 3 + 1], screen::palette[i * 3 + 2]);
+        if (s->w < 640 || s->h < 480) return;  // too small to show the screen whole
         int scale = std::max(1, std::min(s->w / 640, s->h / 480));
         int ox = (s->w - 640 * scale) / 2, oy = (s->h - 480 * scale) / 2;
-        SDL_LockSurface(s);
         if (s->format->BytesPerPixel == 4) {
+            SDL_LockSurface(s);
             if (ox > 0 || oy > 0) std::memset(s->pixels, 0, size_t(s->pitch) * size_t(s->h));
             blit::scale32(screen::pixels, lut, static_cast<uint8_t*>(s->pixels) + size_t(oy) * size_t(s->pitch) + size_t(ox) * 4,
                           s->pitch, scale);
+            SDL_UnlockSurface(s);
+        } else {
+            // other window formats: draw in 32 bits and let SDL convert
+            if (!conv_ || conv_->w != 640 * scale) {
+                if (conv_) SDL_FreeSurface(conv_);
+                conv_ = SDL_CreateRGBSurfaceWithFormat(0, 640 * scale, 480 * scale, 32, SDL_PIXELFORMAT_ARGB8888);
+                if (!conv_) return;
+            }
+            for (int i = 0; i < 256; ++i)
+                lut[i] = SDL_MapRGB(conv_->format, screen::palette[i * 3], screen::palette[i * 3 + 1], screen::palette[i * 3 + 2]);
+            SDL_LockSurface(conv_);
+            blit::scale32(screen::pixels, lut, static_cast<uint8_t*>(conv_->pixels), conv_->pitch, scale);
+            SDL_UnlockSurface(conv_);
+            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+            SDL_Rect at{ox, oy, 640 * scale, 480 * scale};
+            SDL_BlitSurface(conv_, nullptr, s, &at);
         }
-        SDL_UnlockSurface(s);
         SDL_UpdateWindowSurface(win_);
         if (!first_frame_done_) {
             first_frame_done_ = true;
@@ -317,6 +334,7 @@ public:
 
 private:
     SDL_Window* win_ = nullptr;
+    SDL_Surface* conv_ = nullptr;
     SDL_AudioDeviceID dev_ = 0;
     std::vector<host::KeyEvent> queue_;
     std::chrono::steady_clock::time_point start_, last_present_;
