@@ -2,6 +2,8 @@
 // dialog, leaving by Q and ESC, and today's text across the calendar.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "calendar/browser.h"
 #include "calendar/calendar.h"
 #include "calendar_support.h"
@@ -126,4 +128,28 @@ TEST(CalendarBrowser, CalendarDoesNotOpenWhenTodaysTextCannotBeParked) {
     cal_main(81, 131);
     EXPECT_EQ(text(), std::vector<std::string>{"keep me"});
     EXPECT_STREQ(NewMaru.title, "today");
+}
+
+// F1 opens the calendar's help (set 4, five keys to page through) in both views;
+// the calendar goes on after it.
+TEST(CalendarBrowser, F1OpensTheCalendarHelp) {
+    home();
+    keys("{F1}xxxxxq");  // month view: help takes five keys, then Q closes
+    qd_calender(81, 131);
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+    keys("{Enter}{F1}xxxxx{Esc}{Esc}");  // day selection
+    qd_calender(81, 131);
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+}
+
+TEST(CalendarBrowserDeathTest, HelpTakesItsKeysBeforeTheCalendarSeesThem) {
+    // with one key too few the help keeps the Q, and the calendar waits for more keys
+    EXPECT_EXIT(
+        {
+            home();
+            keys("{F1}xxxxq");
+            qd_calender(81, 131);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
