@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build, the tests and the window need (run as root).
 set -e
-PKGS="build-essential cmake pkg-config git libsdl2-dev libhangul-dev libhangul-data libadplug-dev \
+PKGS="build-essential cmake pkg-config git python3 libsdl2-dev libhangul-dev libhangul-data libadplug-dev \
 libfreetype-dev unifont fonts-nanum fonts-unfonts-core libpng-dev googletest libgtest-dev \
 libbenchmark-dev libx11-dev xvfb xauth xdotool imagemagick sox"
 missing=""
