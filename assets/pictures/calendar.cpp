@@ -112,10 +112,10 @@ Canvas mark(const Studio& s, bool today) {
     c.hline(1, kMarkW - 1, kMarkH - 1, solid(s("night.ink")));
     c.vline(kMarkW - 1, 1, kMarkH - 1, solid(s("night.ink")));
     if (today) {
-        // A small moon and a star in the free corner.
-        crescent(c, s, 48, 9, 6, -0.45, -0.25, s.ramp("logo"));
-        star(c, s, 35, 7, StarKind::Cross);
-        c.put(54, 24, s("star.1"));
+        // A small moon and a star right of the day numbers: a day of a sixth
+        // week is printed here as "23\30", up to x 45.
+        crescent(c, s, 52.5, 8.5, 4.6, -0.45, -0.25, s.ramp("logo"));
+        c.put(53, 24, s("star.1"));
     } else {
         // A flower of five petals and a little confetti.
         const int fx = 48, fy = 9;
@@ -125,8 +125,6 @@ Canvas mark(const Studio& s, bool today) {
         }
         c.disc(fx, fy, 2.2, solid(s("gold.3")));
         c.put(fx - 1, fy - 1, s("logo.white"));
-        c.put(33, 5, s("teal.1")); c.put(34, 6, s("teal.1"));
-        c.put(55, 24, s("gold.3")); c.put(38, 14, s("sparkle.1"));
     }
     return c;
 }

@@ -214,13 +214,11 @@ Canvas helper_field(const Studio& s, int eyes) {
     const int W = 225, H = 100;
     Canvas c(W, H, s("sky.0"));
     night_sky(c, s, 0, H - 1, 0.1, 0.95);
-    moon_halo(c, s, 38, 30, 11, 29, 3.5, 0.9);
-    starfield(c, s, 11, 0, 0, W - 1, 70, 110, [&](int x, int y) {
-        double d = std::hypot(x - 38, y - 30);
-        return (d > 36 || (d > 16 && d < 24)) && !(x > 130 && y > 20);
-    });
-    full_moon(c, s, 38, 30, 11);
+    // No moon here: the main screen's moon shows beside this window.
+    starfield(c, s, 11, 0, 0, W - 1, 70, 120, [&](int x, int y) { return !(x > 130 && y > 20); });
+    star(c, s, 34, 26, StarKind::Sparkle);
     star(c, s, 92, 18, StarKind::Sparkle);
+    star(c, s, 60, 44, StarKind::Cross);
     auto far = ridge_line(W, 84, {{6, 150}, {3, 47}}, 1.3);
     ridge(c, far, H - 1, s.ramp("hillfar"), s("hillfar.2"), 38);
     auto near = ridge_line(W, 93, {{4, 260}, {2, 61}}, 0.2);

@@ -141,8 +141,10 @@ TEST(CalendarMarks, DayNumberAndLabelStandOnTheMarksOwnColour) {
         ASSERT_GE(m.width, 50);
         ASSERT_GE(m.height, 35);
         uint8_t back = px(m, 5, 15);  // the calendar takes the label's background from here
+        // Today can fall on a sixth-week day, printed "23\30" up to x 45.
+        const int right = std::string(name) == "today.cus" ? 45 : 21;
         for (int y = 5; y <= 20; ++y)
-            for (int x = 5; x <= 21; ++x) ASSERT_EQ(px(m, x, y), back) << "number area " << x << "," << y;
+            for (int x = 5; x <= right; ++x) ASSERT_EQ(px(m, x, y), back) << "number area " << x << "," << y;
         for (int y = 18; y <= 33; ++y)
             for (int x = 9; x <= 48; ++x) ASSERT_EQ(px(m, x, y), back) << "label area " << x << "," << y;
     }
@@ -205,6 +207,10 @@ TEST(Palette, EntryCountColoursReadAsAnOrderedScaleOnTheBoard) {
         EXPECT_GE(contrast(pal, 66, cell), 3.0) << "day without entries on cell colour " << cell;
         for (int n = 1; n <= 9; ++n) EXPECT_GE(contrast(pal, 69 + n, cell), 4.5) << n << " entries on " << cell;
     }
+    // A day with one entry must not pass for one without.
+    double d0 = 0;
+    for (int k = 0; k < 3; ++k) d0 += std::pow(double(pal[size_t(70) * 3 + size_t(k)]) - pal[size_t(66) * 3 + size_t(k)], 2);
+    EXPECT_GE(std::sqrt(d0), 80) << "counts 0 and 1 too alike";
     // From cool to warm: the hue turns one way only, in clear steps.
     auto hue = [&](int i) {
         double r = pal[size_t(i) * 3], g = pal[size_t(i) * 3 + 1], bl = pal[size_t(i) * 3 + 2];
