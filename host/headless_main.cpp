@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../app/app.h"
+#include "../calendar/calendar.h"
 #include "../platform/dos.h"
 #include "headless.h"
 #include "home.h"
@@ -49,8 +50,10 @@ int main(int argc, char** argv) {
     if (home_dir.empty()) return usage();
     HeadlessHost::Options o;
     if (!date.empty()) {
-        if (std::sscanf(date.c_str(), "%d-%d-%d", &o.year, &o.month, &o.day) != 3 || o.year < 1 ||
-            o.year > 9999 || o.month < 1 || o.month > 12 || o.day < 1 || o.day > 31) {
+        int used = 0;
+        if (std::sscanf(date.c_str(), "%d-%d-%d%n", &o.year, &o.month, &o.day, &used) != 3 ||
+            size_t(used) != date.size() || o.year < 1 || o.year > 9999 || o.month < 1 || o.month > 12 ||
+            o.day < 1 || o.day > get_last_day(o.year, o.month)) {
             std::fprintf(stderr, "bad --date %s (want YYYY-MM-DD)\n", date.c_str());
             return 2;
         }

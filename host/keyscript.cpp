@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "uskeys.h"
 
@@ -18,6 +19,9 @@ constexpr Named kNamed[] = {
     {"F11", 0x8500},      {"F12", 0x8600},      {"Ctrl+Left", 0x7300}, {"Ctrl+Right", 0x7400},
     {"Ctrl+Home", 0x7700}, {"Ctrl+End", 0x7500}, {"Shift+Tab", 0x0F00},
 };
+
+// One hour of clock ticks: the longest single wait.
+constexpr long kMaxWait = 65536;
 
 bool iequals(const std::string& a, const char* b) {
     size_t i = 0;
@@ -54,14 +58,26 @@ bool parse(const std::string& t, std::vector<Item>& out, std::string& error) {
             i = end;
             Item it;
             if (name.rfind("wait ", 0) == 0) {
+                std::string n = name.substr(5);
+                if (n.empty() || n.size() > 7 || n.find_first_not_of("0123456789") != std::string::npos ||
+                    std::stol(n) > kMaxWait) {
+                    error = "{" + name + "}: want a whole number of ticks from 0 to " + std::to_string(kMaxWait);
+                    return false;
+                }
                 it.kind = Item::kWait;
-                it.ticks = std::strtol(name.c_str() + 5, nullptr, 10);
+                it.ticks = std::stol(n);
                 out.push_back(it);
                 continue;
             }
             if (name.rfind("shot ", 0) == 0) {
                 it.kind = Item::kShot;
                 it.name = name.substr(5);
+                // the shot lands in the shots folder and nowhere else
+                if (it.name.empty() || it.name == "." || it.name == ".." ||
+                    it.name.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+                    error = "{" + name + "}: a shot name is a plain file name";
+                    return false;
+                }
                 out.push_back(it);
                 continue;
             }

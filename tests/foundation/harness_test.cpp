@@ -67,8 +67,16 @@ TEST(Harness, FirstStartLaysOutTheHomeOwnerOnly) {
 
 TEST(Harness, BadOptionsAreRefused) {
     std::string h = ready_home();
-    EXPECT_EQ(run_harness(h, "", "", "--date 1997-13-01"), 2);
+    for (const char* d : {"--date 1997-13-01", "--date 1997-02-29", "--date 1997-04-31", "--date 1997-03-30x"})
+        EXPECT_EQ(run_harness(h, "", "", d), 2) << d;
     EXPECT_EQ(run_harness(h, "{Nope}", ""), 2);
+    EXPECT_EQ(run_harness(h, "{wait -5}{Enter}", ""), 2);  // would run the clock for ever
+    std::string shots = temp_dir();
+    ::mkdir((shots + "/in").c_str(), 0700);
+    EXPECT_EQ(run_harness(h, "{Enter}{shot ../out}" + std::string(kQuit), shots + "/in"), 2);
+    struct stat st;
+    EXPECT_NE(stat((shots + "/out.png").c_str(), &st), 0);
+    EXPECT_EQ(run_harness(h, "{Enter}{shot leap}" + std::string(kQuit), "", "--date 1996-02-29"), 0);
 }
 
 namespace {
