@@ -215,7 +215,8 @@ std::string resolve(const char* name) {
         out += part;
         if (j < s.size()) out += '/';
     }
-    return found_all ? out : s;
+    // parts that do not exist yet keep their spelling after the ones found
+    return out;
 }
 
 FILE* open(const char* name, const char* mode) { return std::fopen(resolve(name).c_str(), mode); }

@@ -63,7 +63,8 @@ bool dos_match(const char* pattern, const char* name);
 
 namespace dos {
 // The path of an existing file or directory whose name matches `name` without
-// regard to case (each path part is looked up); `name` itself when none exists.
+// regard to case (each path part is looked up). Parts that do not exist keep their
+// spelling, after the existing directories found: "data/NEW" gives "DATA/NEW".
 // A backslash in `name` is read as a path separator.
 std::string resolve(const char* name);
 // fopen with the DOS name rules; a new file gets the name as spelled.
