@@ -256,30 +256,45 @@ int hgetpixel(int x, int y) {
 void hscrollpxy(int x1, int y1, int x2, int y2, int n) { scroll_area(x1, y1, x2, y2, n, true); }
 void hbackscrollpxy(int x1, int y1, int x2, int y2, int n) { scroll_area(x1, y1, x2, y2, n, false); }
 
+namespace {
+// Width or height of an image from its corners; the header holds at most 65535.
+int image_extent(int a, int b) {
+    long long n = b > a ? (long long)b - a + 1 : (long long)a - b + 1;
+    return int(std::min(n, 65535LL));
+}
+
+// The columns [a, b) of a row w pixels long placed at window column x that fall
+// inside the window; a >= b when none do.
+void visible(int x, int w, int& a, int& b) {
+    a = int(std::clamp(-(long long)x, 0LL, (long long)w));
+    b = int(std::clamp((long long)win_w() - x, 0LL, (long long)w));
+}
+}  // namespace
+
 uint32_t himagesize(int x1, int y1, int x2, int y2) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    return 4u + uint32_t(x2 - x1 + 1) * uint32_t(y2 - y1 + 1);
+    return 4u + uint32_t(image_extent(x1, x2)) * uint32_t(image_extent(y1, y2));
 }
 
 void hgetimage(int x1, int y1, int x2, int y2, void* buf) {
     if (!buf) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    int w = image_extent(x1, x2), h = image_extent(y1, y2);
     auto* p = static_cast<uint8_t*>(buf);
     p[0] = uint8_t(w); p[1] = uint8_t(w >> 8); p[2] = uint8_t(h); p[3] = uint8_t(h >> 8);
     uint8_t* d = p + 4;
-    int ww = win_w(), wh = win_h();
+    int wh = win_h();
     for (int y = 0; y < h; ++y) {
         int sy = y1 + y;
         uint8_t* row = d + size_t(y) * size_t(w);
         if (sy < 0 || sy >= wh) { std::memset(row, 0, size_t(w)); continue; }
         const uint8_t* src = screen::pixels[_CW->y1 + sy] + _CW->x1;
-        int a = std::max(0, -x1), b = std::min(w, ww - x1);
-        if (a > 0) std::memset(row, 0, size_t(std::min(a, w)));
-        if (b < w) std::memset(row + std::max(b, 0), 0, size_t(w - std::max(b, 0)));
-        if (a < b) std::memcpy(row + a, src + x1 + a, size_t(b - a));
+        int a, b;
+        visible(x1, w, a, b);
+        if (a >= b) { std::memset(row, 0, size_t(w)); continue; }
+        std::memset(row, 0, size_t(a));
+        std::memset(row + b, 0, size_t(w - b));
+        std::memcpy(row + a, src + (x1 + a), size_t(b - a));
     }
 }
 
@@ -288,11 +303,12 @@ void hputimage(int x, int y, const void* buf) {
     auto* p = static_cast<const uint8_t*>(buf);
     int w = p[0] | p[1] << 8, h = p[2] | p[3] << 8;
     const uint8_t* s = p + 4;
-    int ww = win_w(), wh = win_h();
-    int a = std::max(0, -x), b = std::min(w, ww - x);
+    int wh = win_h();
+    int a, b;
+    visible(x, w, a, b);
     if (a >= b) return;
     for (int r = 0; r < h; ++r) {
-        int dy = y + r;
+        long long dy = (long long)y + r;
         if (dy < 0 || dy >= wh) continue;
         std::memcpy(screen::pixels[_CW->y1 + dy] + _CW->x1 + x + a, s + size_t(r) * size_t(w) + a, size_t(b - a));
     }
@@ -306,10 +322,11 @@ void ViewPCX256(int x, int y, const char* file) {
     PcxImage img;
     if (!pcx_load(path.c_str(), img)) return;
     screen::set_palette(img.palette);
-    int ww = win_w(), wh = win_h();
-    int a = std::max(0, -x), b = std::min(img.width, ww - x);
+    int wh = win_h();
+    int a, b;
+    visible(x, img.width, a, b);
     for (int r = 0; r < img.height && a < b; ++r) {
-        int dy = y + r;
+        long long dy = (long long)y + r;
         if (dy < 0 || dy >= wh) continue;
         std::memcpy(screen::pixels[_CW->y1 + dy] + _CW->x1 + x + a,
                     img.pixels.data() + size_t(r) * size_t(img.width) + a, size_t(b - a));

@@ -178,6 +178,31 @@ TEST_F(Screen, ImagesRoundTripPixelForPixel) {
     EXPECT_EQ(screen::pixels[200][200], before[200 * 640 + 200]);
 }
 
+TEST_F(Screen, ImagesWiderThanTheHeaderCanHoldStayConsistent) {
+    // the header keeps 16-bit sizes: the size asked for and the image taken must agree
+    for (int x = 0; x < 640; ++x) screen::pixels[1][x] = uint8_t(x % 200 + 1);
+    std::vector<uint8_t> before(&screen::pixels[0][0], &screen::pixels[0][0] + 640 * 480);
+    struct Case { int x1, y1, x2, y2; } cases[] = {
+        {0, 0, 70000, 1}, {-70000, 0, 639, 1}, {0, 0, 1, 70000}, {-2000000000, 0, 2000000000, 0},
+    };
+    for (auto& c : cases) {
+        uint32_t size = himagesize(c.x1, c.y1, c.x2, c.y2);
+        std::vector<uint8_t> img(size + 64, 0xEE);
+        hgetimage(c.x1, c.y1, c.x2, c.y2, img.data());
+        uint32_t w = img[0] | img[1] << 8, h = img[2] | img[3] << 8;
+        EXPECT_EQ(size, 4u + w * h) << c.x1 << "," << c.x2;
+        EXPECT_EQ(img[size], 0xEE) << "written past the size asked for";
+    }
+    std::vector<uint8_t> img(himagesize(0, 0, 70000, 1));
+    hgetimage(0, 0, 70000, 1, img.data());
+    std::memset(screen::pixels, 0, sizeof screen::pixels);
+    hputimage(0, 0, img.data());
+    EXPECT_EQ(0, std::memcmp(before.data(), screen::pixels, before.size()));
+    hputimage(-2000000000, 2000000000, img.data());  // far outside: nothing, no fault
+    hputimage(2000000000, -2000000000, img.data());
+    EXPECT_EQ(0, std::memcmp(before.data(), screen::pixels, before.size()));
+}
+
 TEST_F(Screen, DamagedPcxDrawsNothing) {
     testing_support::write_file("bad.pcx", std::string(200, '\x0A'));
     testing_support::write_file("short.pcx", "");
