@@ -1,5 +1,6 @@
 #include "menu.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "boxes.h"
@@ -8,6 +9,7 @@
 namespace {
 constexpr int kUp = 0x4800, kDown = 0x5000, kLeft = 0x4B00, kRight = 0x4D00, kHome = 0x4700, kEnd = 0x4F00;
 constexpr int kW = 144;  // item text width: 18 cells
+constexpr int kMaxMenus = 10, kMaxItems = 15;
 
 int row_y(int y, int i) { return (y + i) * 29; }
 
@@ -39,6 +41,7 @@ void title_normal(const pulldown_qds_struct* m, int i) {
 }  // namespace
 
 int popup_qds(int x, int y, const char* const* string, int number, int16_t* current) {
+    number = std::min(number, kMaxItems);  // the record holds no more
     if (number <= 0) {
         int k = getxch();
         if (k == kLeft || k == kRight) return k;
@@ -81,11 +84,12 @@ int popup_qds(int x, int y, const char* const* string, int number, int16_t* curr
 }
 
 int pulldown_qds(pulldown_qds_struct* m) {
-    if (m->number <= 0) return 27;
-    if (m->current < 0 || m->current >= m->number) m->current = 0;
+    const int number = std::min<int>(m->number, kMaxMenus);  // the record holds no more
+    if (number <= 0) return 27;
+    if (m->current < 0 || m->current >= number) m->current = 0;
     _CW->forecolor = 91;
     _CW->backcolor = 109;
-    for (int i = 0; i < m->number; ++i) title_normal(m, i);
+    for (int i = 0; i < number; ++i) title_normal(m, i);
     for (;;) {
         int c = m->current;
         int p = m->x[c] * 8, L = int(std::strlen(m->string[c] ? m->string[c] : ""));
@@ -104,7 +108,7 @@ int pulldown_qds(pulldown_qds_struct* m) {
         qdbar2(p - 8, 44, p + 8 * L + 8, 78, 109);
         hputspxy(p, 53, m->string[c] ? m->string[c] : "");
         qdbar1(p - 5, 47, p + 8 * L + 5, 75, 3, 164);
-        if (r == 0x4B00) m->current = int16_t((m->current + m->number - 1) % m->number);
-        else if (r == 0x4D00) m->current = int16_t((m->current + 1) % m->number);
+        if (r == 0x4B00) m->current = int16_t((m->current + number - 1) % number);
+        else if (r == 0x4D00) m->current = int16_t((m->current + 1) % number);
     }
 }

@@ -84,6 +84,25 @@ TEST_F(Menu, BarWrapsAroundAndReturnsChoice) {
     EXPECT_EQ(m.sub_menu[1].current, 2);  // kept for the next opening
 }
 
+TEST_F(Menu, CountsBeyondTheRecordAreHeldToItsSize) {
+    // a record claiming more menus or items than it has room for is read only as far as it goes
+    auto m = make_menu();
+    m.number = 12;
+    m.current = 11;
+    for (int i = 3; i < 10; ++i) m.x[i] = int16_t(3 + 15 * (i % 3));
+    testing_support::keys("{Enter}");
+    EXPECT_EQ(pulldown_qds(&m), 13);
+    EXPECT_EQ(m.current, 0);
+    testing_support::keys("{Left}{Esc}");  // wraps to the last menu the record holds
+    EXPECT_EQ(pulldown_qds(&m), 27);
+    EXPECT_EQ(m.current, 9);
+    const char* items[15] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o"};
+    int16_t cur = 0;
+    testing_support::keys("{End}{Enter}");
+    EXPECT_EQ(popup_qds(3, 0, items, 20, &cur), 13);
+    EXPECT_EQ(cur, 14);
+}
+
 TEST_F(Menu, BoxGeometry) {
     auto m = make_menu();
     std::string shot = testing_support::shot_path("menu_box");
