@@ -43,6 +43,20 @@ TEST(Dos, CaseInsensitiveLookupAndAtomicWrite) {
     ::chmod("Sub", 0700);
 }
 
+TEST(Dos, NewFilesGoIntoTheDirectoryFoundWithoutCase) {
+    testing_support::fresh_home();
+    ::mkdir("Diary", 0700);
+    EXPECT_EQ(dos::resolve("diary\\19970330"), "Diary/19970330");
+    FILE* f = dos::open("DIARY\\19970330", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("x", f);
+    std::fclose(f);
+    EXPECT_EQ(read_file("Diary/19970330"), "x");
+    ASSERT_EQ(dos::write_file_atomic("diary/new.txt", "y", 1), 0);
+    EXPECT_EQ(read_file("Diary/new.txt"), "y");
+    EXPECT_EQ(dos::resolve("nodir/sub/x"), "nodir/sub/x");
+}
+
 TEST(Dos, JohabNamesBecomeUtf8FileNames) {
     testing_support::fresh_home();
     std::string name = std::string(J("일기")) + ".TXT";
@@ -121,4 +135,20 @@ TEST(KeyScript, ParsesKeysAndDirectives) {
     EXPECT_TRUE(items[10].key.close);
     EXPECT_FALSE(keyscript::parse("{Bogus}", items, err));
     EXPECT_NE(err.find("Bogus"), std::string::npos);
+}
+
+TEST(KeyScript, RefusesBadWaitsAndShotNamesOutsideTheShotsFolder) {
+    const char* bad[] = {"{wait -5}", "{wait x}", "{wait 5x}", "{wait }", "{wait 99999999999999999999}",
+                         "{wait 65537}", "{shot ../up}", "{shot a/b}", "{shot ..}", "{shot .}", "{shot }"};
+    for (const char* s : bad) {
+        std::vector<keyscript::Item> items;
+        std::string err;
+        EXPECT_FALSE(keyscript::parse(s, items, err)) << s;
+        EXPECT_FALSE(err.empty()) << s;
+    }
+    std::vector<keyscript::Item> items;
+    std::string err;
+    ASSERT_TRUE(keyscript::parse("{wait 0}{wait 65536}{shot a.b-c d}", items, err)) << err;
+    EXPECT_EQ(items[1].ticks, 65536);
+    EXPECT_EQ(items[2].name, "a.b-c d");
 }
