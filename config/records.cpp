@@ -19,6 +19,9 @@ void read_block(const char* name, void* rec, size_t size) {
     std::fclose(f);
     std::memcpy(rec, buf, n);
 }
+
+// A string field that fills its slot is cut at the slot's last byte, so that readers stop inside it.
+template <size_t N> void end_in_slot(char (&field)[N]) { field[N - 1] = 0; }
 }  // namespace
 
 void Default_config() {
@@ -41,7 +44,12 @@ void Creat_DALMURI_CFG() {
     Save_config();
 }
 
-void Load_DALMURI_CFG() { read_block("dalmuri.cfg", &config_data, sizeof config_data); }
+void Load_DALMURI_CFG() {
+    read_block("dalmuri.cfg", &config_data, sizeof config_data);
+    end_in_slot(config_data.ims_directory);
+    end_in_slot(config_data.ims_file);
+    end_in_slot(config_data.data_directory);
+}
 
 int Write_config() { return dos::write_file_atomic("dalmuri.cfg", &config_data, sizeof config_data); }
 
@@ -52,7 +60,11 @@ void Save_config() {
     }
 }
 
-void Load_password() { read_block("yatop.kor", &user_data, sizeof user_data); }
+void Load_password() {
+    read_block("yatop.kor", &user_data, sizeof user_data);
+    end_in_slot(user_data.name);
+    end_in_slot(user_data.password);
+}
 
 int Save_password() { return dos::write_file_atomic("yatop.kor", &user_data, sizeof user_data); }
 

@@ -75,3 +75,18 @@ TEST(Records, ShortFilesFillOnlyLeadingFields) {
     EXPECT_STREQ(user_data.name, "abc");
     EXPECT_STREQ(user_data.password, "keep");
 }
+
+TEST(Records, StringsThatFillTheirSlotsEndInsideThem) {
+    // a damaged file without NULs must not leave the readers running past the fields
+    testing_support::fresh_home();
+    write_file("yatop.kor", std::string(26, 'A'));
+    Load_password();
+    EXPECT_EQ(std::strlen(Return_name()), 16u);
+    EXPECT_EQ(std::strlen(user_data.password), 8u);
+    write_file("dalmuri.cfg", std::string(189, 'B'));
+    Load_DALMURI_CFG();
+    EXPECT_EQ(std::strlen(Return_ims_directory()), 79u);
+    EXPECT_EQ(std::strlen(Return_ims_file()), 12u);
+    EXPECT_EQ(std::strlen(Return_data_directory()), 79u);
+    EXPECT_EQ(config_data.pass_on_off, 0x4242);  // numbers are loaded as they stand
+}
