@@ -2,6 +2,7 @@
 
 #include <hangul.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -129,6 +130,25 @@ int Automaton::kind(int ascii) {
     return k;
 }
 
+// Typo tolerance: a vowel typed after a consonant that was put in front of an
+// earlier vowel (ㅗ ㄱ = 고) joins that vowel as libhangul only joins adjacent keys
+// (ㅗ ㄱ ㅏ = 과). True when the syllable took the key that way.
+bool Automaton::reorder_vowel(int ascii, Step& s) {
+    if (!reorder_ || !composing() || kind(ascii) != kMedial || kind(log_.back()) == kMedial) return false;
+    size_t v = log_.size();
+    while (v > 0 && kind(log_[v - 1]) != kMedial) --v;
+    if (v == 0 || replay(log_).jong) return false;
+    std::vector<char> keys = log_;
+    keys.insert(keys.begin() + long(v), char(ascii));
+    // Kept in the syllable's own order, so Backspace takes back the vowel first.
+    std::stable_partition(keys.begin(), keys.end(), [&](char k) { return kind(k) != kMedial; });
+    Replay r = replay(keys);
+    if (!r.used || !r.commit.empty() || r.preedit.empty() || r.jong) return false;
+    s.preedit = r.preedit;
+    s.log = keys;
+    return true;
+}
+
 Step Automaton::try_key(int ascii) {
     select();
     Step s;
@@ -138,6 +158,7 @@ Step Automaton::try_key(int ascii) {
         s.commit = preedit_;
         keys.clear();
     }
+    if (Step t; reorder_vowel(ascii, t)) return t;
     keys.push_back(char(ascii));
     Replay r = replay(keys);
     s.commit += r.commit;

@@ -46,6 +46,7 @@ private:
     Replay replay(const std::vector<char>& keys);
     void select();
     int kind(int ascii);  // what the key is in the current layout
+    bool reorder_vowel(int ascii, Step& s);
     std::vector<char> log_;
     std::string preedit_;
     const alpha2han_t* table_ = nullptr;

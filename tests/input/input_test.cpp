@@ -98,6 +98,30 @@ TEST_F(InputTest, TypoToleranceReordersJamo) {
     EXPECT_EQ(type("fk{Enter}"), "ㅏㄱ");
 }
 
+TEST_F(InputTest, TypoToleranceJoinsAVowelTypedAfterTheConsonant) {
+    // With tolerance on, and its Backspace in decomposed writing; with it off.
+    struct Case { Layout layout; const char* keys; const char* on; const char* back; const char* off; };
+    const Case cases[] = {
+        {k2, "hrk", "과", "고", "ㅗ가"},
+        {k2, "njr", "궈", "ㅝ", "ㅝㄱ"},
+        {k2, "hrkdlf", "과일", "과이", "ㅗ가일"},
+        {k2, "dkssud", "안녕", "안녀", "안녕"},
+        {k2, "dhrk", "오가", "오ㄱ", "오가"},
+        {k390, "vkf", "과", "고", "ㅗ가"},
+        {k390, "vkfjdw", "과일", "과이", "ㅗ가일"},
+        {k390, "kfsk", "간ㄱ", "간", "간ㄱ"},
+        {k389, "vkf", "과", "고", "ㅗ가"},
+    };
+    for (const Case& c : cases) {
+        use_layout(c.layout);
+        _allowmistyping = 1;
+        EXPECT_EQ(type(std::string(c.keys) + "{Enter}"), c.on) << c.layout << " " << c.keys;
+        EXPECT_EQ(type(std::string(c.keys) + "{Bksp}{Enter}"), c.back) << c.layout << " " << c.keys;
+        _allowmistyping = 0;
+        EXPECT_EQ(type(std::string(c.keys) + "{Enter}"), c.off) << c.layout << " " << c.keys;
+    }
+}
+
 TEST_F(InputTest, EnglishInputAndTheSwitchKeys) {
     EXPECT_EQ(type("rk{Shift+Space}rk {HanYeong}rk{Enter}"), "가rk 가");
     EXPECT_EQ(_hangulmode, 1);
