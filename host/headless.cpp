@@ -1,6 +1,7 @@
 #include "headless.h"
 #include "home.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,7 +15,9 @@ namespace {
 void put32(FILE* f, uint32_t v) { uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; std::fwrite(b, 1, 4, f); }
 void put16(FILE* f, uint16_t v) { uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)}; std::fwrite(b, 1, 2, f); }
 
-void wav_header(FILE* f, uint32_t samples) {
+void wav_header(FILE* f, uint64_t total) {
+    // the header's lengths are 32-bit: a longer stream says the largest length it can
+    uint32_t samples = uint32_t(std::min<uint64_t>(total, (0xFFFFFFFFu - 36u) / 2u));
     std::fseek(f, 0, SEEK_SET);
     std::fwrite("RIFF", 1, 4, f);
     put32(f, 36 + samples * 2);
@@ -41,7 +44,7 @@ HeadlessHost::HeadlessHost(const Options& o) : opt_(o) {
 
 HeadlessHost::~HeadlessHost() {
     if (wav_) {
-        wav_header(wav_, uint32_t(wav_samples_));
+        wav_header(wav_, wav_samples_);
         std::fclose(wav_);
     }
 }
@@ -123,7 +126,7 @@ void HeadlessHost::shutdown(int) {
         screen::save_png(p.c_str());
     }
     if (wav_) {
-        wav_header(wav_, uint32_t(wav_samples_));
+        wav_header(wav_, wav_samples_);
         std::fclose(wav_);
         wav_ = nullptr;
     }

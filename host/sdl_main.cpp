@@ -264,6 +264,30 @@ public:
         if (km & KMOD_CTRL) ev.mods |= host::kCtrl;
         if (km & KMOD_ALT) ev.mods |= host::kAlt;
         if (km & KMOD_CAPS) ev.mods |= host::kCaps;
+        // the number pad with NumLock on types digits and the point, as on a PC
+        if ((km & KMOD_NUM) && !(km & (KMOD_CTRL | KMOD_ALT))) {
+            int digit = 0;
+            switch (sc) {
+            case SDL_SCANCODE_KP_0: digit = '0'; break;
+            case SDL_SCANCODE_KP_1: digit = '1'; break;
+            case SDL_SCANCODE_KP_2: digit = '2'; break;
+            case SDL_SCANCODE_KP_3: digit = '3'; break;
+            case SDL_SCANCODE_KP_4: digit = '4'; break;
+            case SDL_SCANCODE_KP_5: digit = '5'; break;
+            case SDL_SCANCODE_KP_6: digit = '6'; break;
+            case SDL_SCANCODE_KP_7: digit = '7'; break;
+            case SDL_SCANCODE_KP_8: digit = '8'; break;
+            case SDL_SCANCODE_KP_9: digit = '9'; break;
+            case SDL_SCANCODE_KP_PERIOD: digit = '.'; break;
+            default: break;
+            }
+            if (digit) {
+                ev.code = digit;
+                ev.ascii = digit;
+                queue_.push_back(ev);
+                return;
+            }
+        }
         int scan = scan_of(sc);
         if (scan == 0) return;
         bool shift = ev.mods & host::kShift;
