@@ -202,3 +202,32 @@ TEST(Timer, ARoutineThatNeverWaitsCannotHangTheStream) {
     EXPECT_LT(g_calls.size(), size_t(pit::kMaxCallsPerInterrupt) * 20);
     Clk_uninstall();
 }
+
+// A bass drum struck from silence, and struck again while it rings, starts without a
+// step: the driver's key-on adds no click of its own. (Strong feedback with instant
+// attacks does click, in the timbre itself.)
+TEST(Driver, BassDrumStrikesStartCleanly) {
+    //                    ksl mul fb ar sl eg dr rr ol am vib ksr con
+    std::vector<int> bd = {0, 0, 3, 15, 7, 0, 7, 7, 12, 0, 0, 0, 1,
+                           0, 0, 0, 15, 8, 0, 6, 7, 0, 0, 0, 0, 0, 0, 0};
+    auto largest_step = [](const std::vector<int16_t>& x, size_t to) {
+        int m = 0;
+        for (size_t i = 1; i < to; ++i) m = std::max(m, std::abs(x[i] - x[i - 1]));
+        return m;
+    };
+    SoundColdInit(0x388);
+    SetMode(1);
+    auto v = as16(bd);
+    SetVoiceTimbre(6, v.data());
+    SetVoiceVolume(6, 110);
+    render(0.05);
+    NoteOn(6, 40);
+    auto first = render(0.05);
+    EXPECT_GT(rms(first, 0, first.size()), 1000);
+    EXPECT_LT(largest_step(first, 882), 1500);
+    NoteOff(6);  // as a song restrikes it: off and on at the same instant
+    NoteOn(6, 36);
+    auto again = render(0.05);
+    EXPECT_GT(rms(again, 0, again.size()), 1000);
+    EXPECT_LT(largest_step(again, 882), 1500);
+}
