@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "calendar/browser.h"
@@ -44,6 +45,27 @@ void tell(int px, int py, const char* text, int ticks) {
 
 // The yes/no question: true only for yes.
 bool yes() { return Choice_pull(100, 290, choice_data3) == 1; }
+
+// Asks whether to store the edited entry until it is stored or the answer is no;
+// a failed write asks again, so the text is not thrown away unasked.
+void ask_to_store(const char* question, const std::function<int()>& store) {
+    whole_screen();
+    uint8_t* under = Screen_save(200, 200, 595, 268);
+    for (;;) {
+        box_pro(200, 200);
+        hputs(question);
+        if (!yes()) break;
+        int r = store();
+        whole_screen();
+        if (r == 0) {
+            tell(200, 200, J("  저장되었습니다.  "), 6);
+            break;
+        }
+    }
+    whole_screen();
+    hputimage(200, 200, under);
+    farfree(under);
+}
 
 // Which entry of the day the command works on: the entry number, or -1 when
 // the day has none or the list was left. *listed says whether it was chosen
@@ -186,22 +208,8 @@ void Dragon_Edit(long file) {
     whole_screen();
     newedit();
 
-    whole_screen();
-    uint8_t* under = Screen_save(200, 200, 595, 268);
-    // A failed write asks again, so the amended text is not thrown away unasked.
-    for (;;) {
-        box_pro(200, 200);
-        hputs(listed ? J("   수정된걸 저장 할래요? ( 아님 원래대로.) ")
-                     : J(" 수정된걸 저장 할래요? ( 아님 원래대로.) "));
-        if (!yes()) break;
-        if (SaveNewMaru(path.c_str()) == 0) {
-            tell(200, 200, J("  저장되었습니다.  "), 6);
-            break;
-        }
-    }
-    whole_screen();
-    hputimage(200, 200, under);
-    farfree(under);
+    ask_to_store(listed ? J("   수정된걸 저장 할래요? ( 아님 원래대로.) ") : J(" 수정된걸 저장 할래요? ( 아님 원래대로.) "),
+                 [&] { return SaveNewMaru(path.c_str()); });
     BoOk();
     clear_entry();
 }
@@ -211,22 +219,7 @@ void Insert_File(int hx, int hy, int year, int moon) {
     whole_screen();
     newedit();
 
-    whole_screen();
-    uint8_t* under = Screen_save(200, 200, 595, 268);
-    for (;;) {
-        box_pro(200, 200);
-        hputs(J(" 저장 할래요? (저장 안하면 지워짐.) "));
-        if (!yes()) break;
-        if (Save_Avatar(savefile.c_str()) == 0) {
-            whole_screen();
-            tell(200, 200, J("  저장되었습니다.  "), 6);
-            break;
-        }
-        whole_screen();
-    }
-    whole_screen();
-    hputimage(200, 200, under);
-    farfree(under);
+    ask_to_store(J(" 저장 할래요? (저장 안하면 지워짐.) "), [&] { return Save_Avatar(savefile.c_str()); });
     Book_View();
     whole_screen();
     clear_entry();

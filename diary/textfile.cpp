@@ -19,30 +19,6 @@ namespace {
 // More than the line table can take from any file, whatever its encoding.
 constexpr size_t kTextReadMax = 256 * 1024;
 
-// Strict UTF-8; an incomplete sequence at the very end is allowed when the file was cut.
-bool utf8_valid(const std::string& s, bool cut) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) { ++i; continue; }
-        size_t len;
-        uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-        else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-        else return false;
-        if (i + len > s.size()) return cut;
-        for (size_t k = 1; k < len; ++k) {
-            unsigned char t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            cp = cp << 6 | (t & 0x3F);
-        }
-        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
 // CP949 to Johab through Unicode; false when the bytes are not CP949.
 bool cp949_to_johab(const std::string& s, std::string& out) {
     iconv_t cd = iconv_open("UTF-32LE", "CP949");
@@ -132,7 +108,7 @@ std::string text_as_johab(std::string raw, bool cut) {
     bool ascii = true;
     for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) return s;
-    if (utf8_valid(s, cut)) return johab::from_utf8(s);
+    if (johab::valid_utf8(s, cut)) return johab::from_utf8(s);
     std::string conv;
     bool is_johab = johab::valid(s);
     if ((!is_johab || euc_kr_rows(s)) && cp949_to_johab(s, conv)) return conv;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "../platform/dos.h"
 
@@ -39,20 +40,8 @@ std::string exe_dir() {
 void copy_if_missing(const std::string& from, const std::string& to) {
     struct stat st;
     if (::stat(to.c_str(), &st) == 0) return;
-    FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return;
-    std::string tmp = to + ".part";
-    FILE* out = std::fopen(tmp.c_str(), "wb");
-    if (!out) { std::fclose(in); return; }
-    char buf[65536];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
-        if (std::fwrite(buf, 1, n, out) != n) { ok = false; break; }
-    std::fclose(in);
-    if (std::fclose(out) != 0) ok = false;
-    if (ok) std::rename(tmp.c_str(), to.c_str());
-    else std::remove(tmp.c_str());
+    std::vector<uint8_t> bytes;
+    if (dos::read_file(from.c_str(), bytes)) dos::write_file_atomic(to.c_str(), bytes.data(), bytes.size());
 }
 }  // namespace
 

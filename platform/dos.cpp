@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -116,24 +117,12 @@ bool match_here(const char* p, const char* s) {
 
 std::string g_data_dir;
 
-bool valid_utf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        if (len == 0 || (len == 2 && c < 0xC2) || i + len > s.size()) return false;
-        for (size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += len;
-    }
-    return true;
-}
-
 // Names typed in the program are Johab; this host's file names are UTF-8. A name
 // that is not UTF-8 already but is Johab is turned into UTF-8.
 std::string host_name(const std::string& s) {
     bool wide = false;
     for (char c : s) wide |= static_cast<unsigned char>(c) >= 0x80;
-    if (!wide || valid_utf8(s) || !johab::valid(s)) return s;
+    if (!wide || johab::valid_utf8(s) || !johab::valid(s)) return s;
     return johab::to_utf8(s);
 }
 
@@ -155,7 +144,9 @@ bool same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec &&
 std::string find_in_dir(const std::string& dir, const std::string& part) {
     struct stat ds;
     if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) return "";
-    Listing& l = g_listings[{ds.st_dev, ds.st_ino}];
+    const std::pair<dev_t, ino_t> key{ds.st_dev, ds.st_ino};
+    if (g_listings.size() >= 64 && !g_listings.count(key)) g_listings.clear();  // keep the cache small
+    Listing& l = g_listings[key];
     if (!same(l.mtime, ds.st_mtim) || !same(l.ctime, ds.st_ctim) || l.names.empty()) {
         l.names.clear();
         l.mtime = ds.st_mtim;
@@ -163,14 +154,6 @@ std::string find_in_dir(const std::string& dir, const std::string& part) {
         if (DIR* d = ::opendir(dir.c_str())) {
             while (dirent* e = ::readdir(d)) l.names.emplace(lower(e->d_name), e->d_name);
             ::closedir(d);
-        }
-        if (g_listings.size() > 64) {  // keep the cache small
-            Listing keep = l;
-            g_listings.clear();
-            g_listings[{ds.st_dev, ds.st_ino}] = keep;
-            auto it = g_listings.find({ds.st_dev, ds.st_ino});
-            auto f = it->second.names.find(lower(part));
-            return f == it->second.names.end() ? "" : f->second;
         }
     }
     auto f = l.names.find(lower(part));
@@ -254,6 +237,19 @@ int write_file_atomic(const char* name, const void* data, size_t size) {
     if (ok && ::rename(t.data(), target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(t.data());
     return ok ? 0 : -1;
+}
+
+bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap) {
+    FILE* f = open(name, "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t chunk[65536];
+    size_t n;
+    while (out.size() < cap && (n = std::fread(chunk, 1, std::min(sizeof chunk, cap - out.size()), f)) > 0)
+        out.insert(out.end(), chunk, chunk + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
 }
 
 const std::string& data_dir() { return g_data_dir; }

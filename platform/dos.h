@@ -2,8 +2,10 @@
 // files and directories (names matched without regard to case, as on DOS).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Console keys: a character code, or 0 followed by the scan code at the next call.
 int getch();
@@ -74,6 +76,9 @@ bool exists(const char* name);
 // Writes `size` bytes to `name` whole or not at all: a temporary file in the same
 // directory, flushed and renamed over the target. Returns 0, or -1 leaving the old file.
 int write_file_atomic(const char* name, const void* data, size_t size);
+// Reads at most `cap` bytes of a file (DOS name rules) into `out`. False when it
+// cannot be opened or a read fails.
+bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap = SIZE_MAX);
 // The delivered data: a name is looked up in the current directory (the diary home)
 // first, then in the data folder. Returns the path to open, or "" when neither has it.
 std::string data_path(const char* name);

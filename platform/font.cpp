@@ -31,13 +31,8 @@ engfont_t f_eng{"engmd1.fnt", false, {}, {}};
 // Reads one font file: header, codes, bitmaps. False when it is missing or damaged.
 bool read_font(const char* name, int want_w, std::vector<uint16_t>& codes, std::vector<uint8_t>& bits) {
     std::string path = dos::data_dir() + "/fonts/" + name;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
     std::vector<uint8_t> d;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) d.insert(d.end(), buf, buf + n);
-    std::fclose(f);
+    if (!dos::read_file(path.c_str(), d)) return false;
     if (d.size() < 16 || std::memcmp(d.data(), "MRBF", 4) != 0) return false;
     auto u16 = [&](size_t o) { return uint16_t(d[o] | d[o + 1] << 8); };
     int w = u16(6), h = u16(8);

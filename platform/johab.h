@@ -62,6 +62,9 @@ constexpr bool is_lead(unsigned char b) { return b >= 0x84 && b != 0xFF; }
 std::string from_utf8(std::string_view utf8, char repl = '?');
 // Johab text to UTF-8; bytes that are no valid Johab become U+FFFD.
 std::string to_utf8(std::string_view jb);
+// True when the bytes are strict UTF-8 (no overlong forms, no surrogates); with
+// `cut_end`, an incomplete sequence at the very end is allowed (a file cut short).
+bool valid_utf8(std::string_view s, bool cut_end = false);
 // True when the bytes are well-formed Johab (no lone lead byte, no unknown code).
 bool valid(std::string_view jb);
 

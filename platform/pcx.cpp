@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos.h"
+
 bool pcx_decode(const uint8_t* d, size_t n, PcxImage& out) {
     if (!d || n < 128 + 769) return false;
     if (d[0] != 0x0A || d[2] != 1 || d[3] != 8 || d[65] != 1) return false;
@@ -39,15 +41,7 @@ bool pcx_decode(const uint8_t* d, size_t n, PcxImage& out) {
 }
 
 bool pcx_load(const char* path, PcxImage& out) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
     std::vector<uint8_t> d;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        d.insert(d.end(), buf, buf + n);
-        if (d.size() > (64u << 20)) break;
-    }
-    std::fclose(f);
+    if (!dos::read_file(path, d, 64u << 20)) return false;
     return pcx_decode(d.data(), d.size(), out);
 }

@@ -37,18 +37,7 @@ uint32_t u16(const std::vector<unsigned char>& b, size_t at) { return b[at] | (b
 uint32_t u32(const std::vector<unsigned char>& b, size_t at) { return u16(b, at) | (u16(b, at + 2) << 16); }
 
 // Reads at most `cap` bytes of a file.
-bool slurp(const char* path, size_t cap, std::vector<unsigned char>& out) {
-    FILE* f = dos::open(path, "rb");
-    if (!f) return false;
-    out.clear();
-    unsigned char chunk[8192];
-    size_t n;
-    while (out.size() < cap && (n = std::fread(chunk, 1, std::min(sizeof chunk, cap - out.size()), f)) > 0)
-        out.insert(out.end(), chunk, chunk + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
+bool slurp(const char* path, size_t cap, std::vector<unsigned char>& out) { return dos::read_file(path, out, cap); }
 
 void free_song() {
     for (auto*& p : ims_data) {

@@ -98,14 +98,7 @@ void BoOk() {
 void Put_Doumi(int px, int py) { View_KVA_Sprite_Image(px, py, 255, "doumi.kva"); }
 
 int file_copy(const char* oldname, const char* newname) {
-    FILE* in = dos::open(oldname, "rb");
-    if (!in) return -1;
-    std::vector<char> bytes;
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    bool read_ok = !std::ferror(in);
-    std::fclose(in);
-    if (!read_ok) return -1;
+    std::vector<uint8_t> bytes;
+    if (!dos::read_file(oldname, bytes)) return -1;
     return dos::write_file_atomic(newname, bytes.data(), bytes.size());
 }

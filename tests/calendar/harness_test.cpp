@@ -28,13 +28,7 @@ TEST(CalendarHarness, EveryCommandOnMarch1997) {
     std::string h = home();
     std::string shots = h + "/shots";
     ::mkdir(shots.c_str(), 0700);
-    Default_config();
-    config_data.pass_on_off = 0;
-    write_file(h + "/dalmuri.cfg", std::string(reinterpret_cast<const char*>(&config_data), sizeof config_data));
-    qd_user_struct user{};
-    std::strcpy(user.name, "tester");
-    std::strcpy(user.password, "12345");
-    write_file(h + "/yatop.kor", std::string(reinterpret_cast<const char*>(&user), sizeof user));
+    testing_support::write_ready_home(h, 0, "tester", "12345");
     for (int k = 1; k <= 3; ++k) put_entry(1997, 3, 5, k, entry_file("five " + std::to_string(k), {"line " + std::to_string(k)}));
     const std::string tenth = entry_file("ten", {"x"}, 'x');
     put_entry(1997, 3, 10, 1, tenth);

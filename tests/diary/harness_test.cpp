@@ -15,13 +15,7 @@ namespace {
 std::string ready_home() {
     std::string home = testing_support::fresh_home() + "/h";
     ::mkdir(home.c_str(), 0700);
-    Default_config();
-    config_data.pass_on_off = 0;
-    write_file(home + "/dalmuri.cfg", std::string(reinterpret_cast<char*>(&config_data), sizeof config_data));
-    qd_user_struct u{};
-    std::strcpy(u.name, "kim");
-    std::strcpy(u.password, "dal9");
-    write_file(home + "/yatop.kor", std::string(reinterpret_cast<char*>(&u), sizeof u));
+    testing_support::write_ready_home(home, 0);
     return home;
 }
 

@@ -21,13 +21,7 @@ std::string temp_dir() {
 // A home whose user is set up and whose start-up asks nothing.
 std::string ready_home() {
     std::string h = temp_dir();
-    Default_config();
-    config_data.pass_on_off = 0;
-    write_file(h + "/dalmuri.cfg", std::string(reinterpret_cast<char*>(&config_data), sizeof config_data));
-    std::string user(26, '\0');
-    user.replace(0, 4, "test");
-    user.replace(17, 4, "1234");
-    write_file(h + "/yatop.kor", user);
+    testing_support::write_ready_home(h, 0, "test", "1234");
     return h;
 }
 

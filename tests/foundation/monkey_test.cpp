@@ -31,16 +31,7 @@ std::string random_script(std::mt19937& rng, int n) {
 std::string make_home(bool first_use) {
     char t[] = "/tmp/mb-monkey-XXXXXX";
     std::string h = mkdtemp(t);
-    if (!first_use) {
-        Default_config();
-        config_data.pass_on_off = 2;  // music, no password
-        testing_support::write_file(h + "/dalmuri.cfg",
-                                    std::string(reinterpret_cast<const char*>(&config_data), sizeof config_data));
-        std::string user(26, '\0');
-        user.replace(0, 4, "test");
-        user.replace(17, 4, "1234");
-        testing_support::write_file(h + "/yatop.kor", user);
-    }
+    if (!first_use) testing_support::write_ready_home(h, 2, "test", "1234");  // music, no password
     return h;
 }
 }  // namespace

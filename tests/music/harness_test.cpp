@@ -24,13 +24,7 @@ std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 std::string new_home(int pass_on_off) {
     std::string h = testing_support::fresh_home() + "/h";
     ::mkdir(h.c_str(), 0700);
-    Default_config();
-    config_data.pass_on_off = int16_t(pass_on_off);
-    write_file(h + "/dalmuri.cfg", std::string(reinterpret_cast<const char*>(&config_data), sizeof config_data));
-    qd_user_struct u{};
-    std::strcpy(u.name, "kim");
-    std::strcpy(u.password, "dal9");
-    write_file(h + "/yatop.kor", std::string(reinterpret_cast<const char*>(&u), sizeof u));
+    testing_support::write_ready_home(h, pass_on_off);
     // the delivered song when the build has one, else a small one of our own
     if (!dos::exists((dos::data_dir() + "/IMS/NI-WHITE.IMS").c_str())) {
         ::mkdir((h + "/IMS").c_str(), 0700);
@@ -124,7 +118,7 @@ TEST(MusicInProgram, NoCardNoMusic) {
     Default_config();
     config_data.pass_on_off = 2;
     config_data.adlib_card = 0;
-    write_file(home + "/dalmuri.cfg", std::string(reinterpret_cast<const char*>(&config_data), sizeof config_data));
+    testing_support::write_settings(home);
     std::string wav = home + ".wav";
     ASSERT_EQ(run_harness(home, "{Enter}{wait 90}" + kMusicItem + "{Enter}{wait 90}{Esc}{Left}{Left}{Up}{Enter}", "", "--audio '" + wav + "'"), 0);
     auto loud = loudness(read_file(wav));

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "config/records.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/host.h"
@@ -128,6 +129,24 @@ std::string shot(const std::string& name) {
     std::string p = shot_path(name);
     screen::save_png(p.c_str());
     return p;
+}
+
+void write_settings(const std::string& dir) {
+    write_file(dir + "/dalmuri.cfg", std::string(reinterpret_cast<const char*>(&config_data), sizeof config_data));
+}
+
+void write_user(const std::string& dir, const char* name, const char* password) {
+    qd_user_struct u{};
+    std::strncpy(u.name, name, sizeof u.name - 1);
+    std::strncpy(u.password, password, sizeof u.password - 1);
+    write_file(dir + "/yatop.kor", std::string(reinterpret_cast<const char*>(&u), sizeof u));
+}
+
+void write_ready_home(const std::string& dir, int pass_on_off, const char* name, const char* password) {
+    Default_config();
+    config_data.pass_on_off = int16_t(pass_on_off);
+    write_settings(dir);
+    write_user(dir, name, password);
 }
 
 void write_file(const std::string& path, const std::string& bytes) {

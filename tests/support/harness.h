@@ -24,6 +24,14 @@ std::string shot(const std::string& name);
 std::string shot_path(const std::string& name);
 // The palette index (first match in the current palette) of pixel (x, y) of a PNG shot; -1 on error.
 int png_index(const std::string& path, int x, int y);
+// Writes the current `config_data` as DIR/dalmuri.cfg.
+void write_settings(const std::string& dir);
+// Writes a user that is set up (not the first-use marker) as DIR/yatop.kor.
+void write_user(const std::string& dir, const char* name, const char* password);
+// The default settings with start-up option `pass_on_off`, and a set-up user: with
+// an option that asks no password the program starts straight into the menu.
+void write_ready_home(const std::string& dir, int pass_on_off, const char* name = "kim",
+                      const char* password = "dal9");
 // Writes a file (for fixtures).
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
