@@ -38,10 +38,7 @@ void pause_for_more() {
 }  // namespace
 
 void See2() {
-    Book_View();
-    // Scroll by whole rows: the window ends at the last full text row, so no
-    // half line is left at the top when the text passes the bottom.
-    hwindowpxy(kTextX1, kTextY1, kTextX2, kTextY1 + kTextRows * 16 - 1);
+    Book_View();  // the text window scrolls by whole rows when the text passes its bottom
     int n = line_count();
     for (int i = 0; i < n; ++i) {
         hprintf("%s\n", QD_Line[i]);
