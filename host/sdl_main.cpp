@@ -1,5 +1,6 @@
 // The windowed program: the 640 x 480 screen scaled by a whole factor in an SDL window.
 #include <SDL.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "../platform/screen.h"
 #include "blit.h"
 #include "home.h"
+#include "options.h"
 #include "uskeys.h"
 
 namespace {
@@ -79,9 +81,26 @@ int extended(int scan, int mods) {
     return scan << 8;
 }
 
+// The window icon: a PNG of the data folder, read as RGBA; null when missing.
+SDL_Surface* load_icon(const std::string& path) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return nullptr;
+    img.format = PNG_FORMAT_RGBA;
+    SDL_Surface* s = img.width <= 1024 && img.height <= 1024
+                         ? SDL_CreateRGBSurfaceWithFormat(0, int(img.width), int(img.height), 32, SDL_PIXELFORMAT_RGBA32)
+                         : nullptr;
+    if (!s || !png_image_finish_read(&img, nullptr, s->pixels, s->pitch, nullptr)) {
+        png_image_free(&img);
+        if (s) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
 class SdlHost : public host::Host {
 public:
-    bool init() {
+    bool init(const options::Window& opt, const std::string& data_dir) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
         // SDL falls back to drivers that show nothing; those are no display for us
         // unless asked for by name.
@@ -92,15 +111,24 @@ public:
             return false;
         }
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        int scale = 2;
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-            while (scale > 1 && (640 * scale > usable.w || 480 * scale > usable.h)) --scale;
+        int scale = opt.scale;
+        if (scale == 0) {
+            scale = 2;
+            SDL_Rect usable;
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+                while (scale > 1 && (640 * scale > usable.w || 480 * scale > usable.h)) --scale;
+            }
         }
+        fullscreen_ = opt.fullscreen;
+        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         win_ = SDL_CreateWindow("마루별", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                                480 * scale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                                480 * scale, flags);
         if (!win_) return false;
         SDL_SetWindowMinimumSize(win_, 640, 480);
+        if (SDL_Surface* icon = load_icon(data_dir + "/marubyeol.png")) {
+            SDL_SetWindowIcon(win_, icon);
+            SDL_FreeSurface(icon);
+        }
         SDL_StopTextInput();
         start_ = std::chrono::steady_clock::now();
         open_audio();
@@ -382,12 +410,14 @@ public:
 };
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    options::Window opt;
+    if (int rc = options::parse(argc, argv, 1, opt, stdout, stderr); rc >= 0) return rc;
     std::string data_dir = home::choose_data_dir("");
     dos::set_data_dir(data_dir);
     static SdlHost sdl;
     static NoDisplayHost none;
-    if (sdl.init()) host::set(&sdl);
+    if (sdl.init(opt, data_dir)) host::set(&sdl);
     else host::set(&none);
     if (!home::enter("", data_dir)) return 1;
     app::run();

@@ -3,7 +3,7 @@
 set -e
 PKGS="build-essential cmake pkg-config git python3 libsdl2-dev libhangul-dev libhangul-data libadplug-dev \
 libfreetype-dev unifont fonts-nanum fonts-unfonts-core libpng-dev googletest libgtest-dev \
-libbenchmark-dev libx11-dev xvfb xauth xdotool imagemagick sox \
+libbenchmark-dev libx11-dev xvfb xauth xdotool imagemagick sox openbox \
 libarchive-dev libarchive-tools desktop-file-utils appstream lintian dpkg-dev file"
 missing=""
 for p in $PKGS; do
