@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "config/records.h"
 #include "platform/dos.h"
@@ -41,10 +42,10 @@ size_t piece_length(const char* s, size_t n) {
     return p;
 }
 
-// Reads the body lines from a byte source into QD_Line from slot 0.
-template <class Next>
-void read_body(Next next) {
-    int slot = 0;
+// Reads the body lines from a byte source, handing each slot's text to
+// put(data, n) in order; put returns false when no slot is left.
+template <class Next, class Put>
+void read_body(Next next, Put put) {
     std::string scratch;
     for (;;) {
         int c = next();
@@ -61,16 +62,42 @@ void read_body(Next next) {
         // A line too long for one slot continues in the next slots.
         size_t p = 0;
         do {
-            if (slot >= kMaxLines) return;
             size_t n = piece_length(line.data() + p, line.size() - p);
-            char* buf = new char[kLineBuf];
-            std::memcpy(buf, line.data() + p, n);
-            buf[n] = 0;
-            QD_Line[slot++] = buf;
+            if (!put(line.data() + p, n)) return;
             p += n;
         } while (p < line.size());
         scratch.clear();
     }
+}
+
+// Fills QD_Line from slot 0.
+auto table_filler() {
+    return [slot = 0](const char* s, size_t n) mutable {
+        if (slot >= kMaxLines) return false;
+        char* buf = new char[kLineBuf];
+        std::memcpy(buf, s, n);
+        buf[n] = 0;
+        QD_Line[slot++] = buf;
+        return true;
+    };
+}
+
+// The file image of a header and n lines, line(i) giving line i.
+template <class Line>
+std::string image_of(const NEWMARU& head, size_t n, Line line) {
+    std::string out;
+    out.reserve(kEntryBody + n * (kLineMax + 2));
+    out.append(kSignature, 11);
+    out.push_back(0x1A);
+    out.append(kBannerText);
+    out.append(reinterpret_cast<const char*>(&head), sizeof head);
+    out.push_back(0x1A);
+    for (size_t i = 0; i < n; ++i) {
+        std::string_view l = line(i);
+        out.append(l.rbegin(), l.rend());
+        out.append("\r\n", 2);
+    }
+    return out;
 }
 }  // namespace
 
@@ -112,22 +139,40 @@ void init_title() {
 int fexists(const char* path) { return dos::exists(path) ? 1 : 0; }
 
 std::string entry_image() {
-    std::string out;
-    int n = line_count();
-    out.reserve(kEntryBody + size_t(n) * (kLineMax + 2));
-    out.append(kSignature, 11);
-    out.push_back(0x1A);
-    out.append(kBannerText);
-    out.append(reinterpret_cast<const char*>(&NewMaru), sizeof NewMaru);
-    out.push_back(0x1A);
-    for (int i = 0; i < n; ++i) {
-        // The line reversed, as str_vande gives it, straight into the image.
-        size_t at = out.size();
-        out.append(QD_Line[i], strnlen(QD_Line[i], kLineMax));
-        std::reverse(out.begin() + long(at), out.end());
-        out.append("\r\n", 2);
-    }
-    return out;
+    return image_of(NewMaru, size_t(line_count()),
+                    [](size_t i) { return std::string_view(QD_Line[i], strnlen(QD_Line[i], kLineMax)); });
+}
+
+std::string entry_image(const EntryFile& e) {
+    return image_of(e.head, std::min(e.lines.size(), size_t(kMaxLines)), [&](size_t i) {
+        return std::string_view(e.lines[i]).substr(0, kLineMax);
+    });
+}
+
+bool entry_decode(const char* data, size_t size, EntryFile& out) {
+    if (size < 167) return false;
+    std::memcpy(&out.head, data + 112, sizeof out.head);
+    out.lines.clear();
+    size_t pos = 168;  // the byte at 167 is skipped unread
+    read_body([&]() -> int { return pos < size ? static_cast<unsigned char>(data[pos++]) : EOF; },
+              [&](const char* s, size_t n) {
+                  if (out.lines.size() >= size_t(kMaxLines)) return false;
+                  out.lines.emplace_back(s, n);
+                  return true;
+              });
+    return true;
+}
+
+bool entry_load(const char* path, EntryFile& out) {
+    std::vector<uint8_t> bytes;
+    // Enough for a full table of lines at their longest, with room for the line ends.
+    constexpr size_t cap = kEntryBody + 4 * size_t(kMaxLines) * (kLineMax + 2);
+    if (!dos::read_file(path, bytes, cap)) return false;
+    return entry_decode(reinterpret_cast<const char*>(bytes.data()), bytes.size(), out);
+}
+
+std::string entry_title(const NEWMARU& head) {
+    return std::string(head.title, strnlen(head.title, sizeof head.title - 1));
 }
 
 int make_parent_dirs(const char* path) {
@@ -151,7 +196,7 @@ int entry_parse(const char* data, size_t size) {
     if (size < 167) return -1;
     std::memcpy(&NewMaru, data + 112, sizeof NewMaru);
     size_t pos = 168;  // the byte at 167 is skipped unread
-    read_body([&]() -> int { return pos < size ? static_cast<unsigned char>(data[pos++]) : EOF; });
+    read_body([&]() -> int { return pos < size ? static_cast<unsigned char>(data[pos++]) : EOF; }, table_filler());
     return 0;
 }
 
@@ -165,7 +210,7 @@ int entry_read(const char* path) {
     }
     NewMaru = head;
     std::fgetc(f);
-    read_body([f]() { return std::fgetc(f); });
+    read_body([f]() { return std::fgetc(f); }, table_filler());
     std::fclose(f);
     return kEntryOk;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #pragma pack(push, 1)
 struct NEWMARU {
@@ -59,6 +60,22 @@ int entry_read(const char* path);
 // bytes continues in the next slots, cut between characters; lines beyond the
 // 501st are not read.
 int entry_parse(const char* data, size_t size);
+
+// An entry read from its file apart from the current entry: the header and the
+// lines (Johab, in reading order, each at most kLineMax bytes, at most kMaxLines).
+struct EntryFile {
+    NEWMARU head{};
+    std::vector<std::string> lines;
+};
+// Reads an entry file image by the same rules as entry_parse; false (out
+// unspecified) when it is shorter than 167 bytes.
+bool entry_decode(const char* data, size_t size, EntryFile& out);
+// Reads the entry file at path quietly; false when it cannot be read or is too short.
+bool entry_load(const char* path, EntryFile& out);
+// The file image of an entry (lines past kLineMax bytes or kMaxLines are not written).
+std::string entry_image(const EntryFile& e);
+// The title text of a header: the bytes before its NUL.
+std::string entry_title(const NEWMARU& head);
 
 // Number of lines in the current text.
 int line_count();

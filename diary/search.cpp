@@ -1,0 +1,239 @@
+// The word matcher and the walk over the entries of the diary directory.
+#include "diary/search.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos.h"
+#include "platform/johab.h"
+
+namespace {
+// Medial index of a 5-bit Johab medial code, or -1.
+int8_t medial_index(int code) {
+    for (int i = 0; i < 21; ++i)
+        if (johab::kMedialCode[i] == code) return int8_t(i);
+    return -1;
+}
+
+// Final index of a 5-bit Johab final code (0 for none), or -1.
+int8_t final_index(int code) {
+    if (code == 1) return 0;
+    if (code >= 2 && code <= 17) return int8_t(code - 1);
+    if (code >= 19 && code <= 29) return int8_t(code - 2);
+    return -1;
+}
+
+// The initial that a final turns into when it moves to the next syllable, or -1.
+constexpr int8_t kFinalAsInitial[28] = {-1, 0, 1, -1, 2, -1, -1, 3, 5, -1, -1, -1, -1, -1,
+                                        -1, -1, 6, 7, -1, 9, 10, 11, 12, 14, 15, 16, 17, 18};
+// Compound finals: the first and the second consonant (final indexes).
+struct Pair { int8_t whole, first, second; };
+constexpr Pair kCompoundFinals[] = {{3, 1, 19},  {5, 4, 22},  {6, 4, 27},  {9, 8, 1},
+                                    {10, 8, 16}, {11, 8, 17}, {12, 8, 19}, {13, 8, 25},
+                                    {14, 8, 26}, {15, 8, 27}, {18, 17, 19}};
+// Compound medials that grow from a simpler one as the next vowel is typed.
+constexpr Pair kCompoundMedials[] = {{9, 8, 0}, {10, 8, 1}, {11, 8, 20}, {10, 9, 20}, {14, 13, 4},
+                                     {15, 13, 5}, {16, 13, 20}, {15, 14, 20}, {19, 18, 20}};
+
+bool is_syllable(const SearchUnit& u) { return u.cho >= 0 && u.jung >= 0; }
+bool is_lone_initial(const SearchUnit& u) { return u.cho >= 0 && u.jung < 0 && u.jong == 0; }
+
+bool medial_grows(int8_t from, int8_t to) {
+    if (from == to) return true;
+    for (const Pair& p : kCompoundMedials)
+        if (p.first == from && p.whole == to) return true;
+    return false;
+}
+
+// The last syllable of a query word, perhaps unfinished: its jamo are a prefix of
+// the jamo of the text from syllable t on (`next` is the syllable after t, or null).
+bool unfinished_matches(const SearchUnit& q, const SearchUnit& t, const SearchUnit* next) {
+    if (!is_syllable(t) || t.cho != q.cho) return false;
+    if (q.jong == 0) return medial_grows(q.jung, t.jung);
+    if (t.jung != q.jung) return false;
+    if (t.jong == q.jong) return true;
+    bool next_starts = next && is_syllable(*next);
+    for (const Pair& p : kCompoundFinals) {
+        // a final that grew into a compound: 달 finds 닭
+        if (p.first == q.jong && p.whole == t.jong) return true;
+        // a compound whose second consonant moved on: 닭 finds 달기
+        if (p.whole == q.jong && t.jong == p.first && next_starts && next->cho == kFinalAsInitial[p.second])
+            return true;
+    }
+    // the final moved on to start the next syllable: 간 finds 가나
+    return t.jong == 0 && next_starts && kFinalAsInitial[q.jong] >= 0 && next->cho == kFinalAsInitial[q.jong];
+}
+
+bool unit_matches(const SearchUnit& q, bool last, const SearchUnit& t, const SearchUnit* next) {
+    if (is_lone_initial(q)) return (is_syllable(t) && t.cho == q.cho) || t.code == q.code;
+    if (last && is_syllable(q)) return unfinished_matches(q, t, next);
+    return t.code == q.code;
+}
+
+// Length in characters of the word matched at text[i], or 0.
+size_t match_at(const std::vector<SearchUnit>& w, const std::vector<SearchUnit>& text, size_t i) {
+    if (i + w.size() > text.size()) return 0;
+    for (size_t k = 0; k < w.size(); ++k) {
+        size_t at = i + k;
+        const SearchUnit* next = at + 1 < text.size() ? &text[at + 1] : nullptr;
+        if (!unit_matches(w[k], k + 1 == w.size(), text[at], next)) return 0;
+    }
+    return w.size();
+}
+
+bool contains(const std::vector<SearchUnit>& w, const std::vector<SearchUnit>& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (match_at(w, text, i)) return true;
+    return false;
+}
+}  // namespace
+
+void search_units(std::string_view jb, std::vector<SearchUnit>& out) {
+    out.clear();
+    for (size_t i = 0; i < jb.size();) {
+        SearchUnit u;
+        u.at = uint32_t(i);
+        unsigned char c = static_cast<unsigned char>(jb[i]);
+        if (johab::is_lead(c) && i + 1 < jb.size()) {
+            uint16_t code = uint16_t(c << 8 | static_cast<unsigned char>(jb[i + 1]));
+            u.code = code;
+            u.len = 2;
+            if (c <= 0xD3) {  // the Hangul rows: initial, medial and final in five bits each
+                int cho = (code >> 10) & 31, jung = (code >> 5) & 31, jong = code & 31;
+                int8_t m = medial_index(jung), f = final_index(jong);
+                if (cho >= 2 && cho <= 20 && f >= 0 && (m >= 0 || jung == 2)) {
+                    u.cho = int8_t(cho - 2);
+                    u.jung = m;
+                    u.jong = f;
+                }
+            }
+            i += 2;
+        } else {
+            u.code = c < 0x80 ? uint16_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : c;
+            ++i;
+        }
+        out.push_back(u);
+    }
+}
+
+SearchQuery search_parse(std::string_view q) {
+    SearchQuery out;
+    std::vector<SearchUnit> all;
+    search_units(q, all);
+    std::vector<SearchUnit> word;
+    for (const SearchUnit& u : all) {
+        bool space = u.code == ' ' || u.code == '\t';
+        if (!space) word.push_back(u);
+        if (space && !word.empty()) out.words.push_back(std::move(word)), word.clear();
+    }
+    if (!word.empty()) out.words.push_back(std::move(word));
+    return out;
+}
+
+std::vector<SearchSpan> search_spans(const SearchQuery& q, std::string_view text) {
+    std::vector<SearchSpan> spans;
+    std::vector<SearchUnit> t;
+    search_units(text, t);
+    for (size_t i = 0; i < t.size();) {
+        size_t best = 0;
+        for (const auto& w : q.words) best = std::max(best, match_at(w, t, i));
+        if (!best) {
+            ++i;
+            continue;
+        }
+        const SearchUnit& last = t[i + best - 1];
+        spans.push_back({t[i].at, last.at + last.len});
+        i += best;
+    }
+    return spans;
+}
+
+namespace {
+// Which words of the query occur in text: bit k for word k (at most 64 words).
+uint64_t words_in(const SearchQuery& q, std::string_view text, std::vector<SearchUnit>& scratch) {
+    search_units(text, scratch);
+    uint64_t bits = 0;
+    for (size_t k = 0; k < q.words.size() && k < 64; ++k)
+        if (contains(q.words[k], scratch)) bits |= uint64_t(1) << k;
+    return bits;
+}
+
+uint64_t all_words(const SearchQuery& q) {
+    size_t n = std::min<size_t>(q.words.size(), 64);
+    return n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+}
+}  // namespace
+
+bool search_matches(const SearchQuery& q, const EntryFile& e) {
+    if (q.empty()) return false;
+    std::vector<SearchUnit> scratch;
+    uint64_t want = all_words(q);
+    uint64_t have = words_in(q, entry_title(e.head), scratch);
+    for (size_t i = 0; i < e.lines.size() && have != want; ++i) have |= words_in(q, e.lines[i], scratch);
+    return have == want;
+}
+
+bool entry_ref_of(const char* name, EntryRef& ref) {
+    if (std::strlen(name) != 8) return false;
+    int d[8];
+    for (int i = 0; i < 8; ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+        d[i] = name[i] - '0';
+    }
+    if (d[0] == 0 || (d[1] != 9 && d[1] != 0)) return false;
+    ref.index = d[0];
+    ref.year = (d[1] == 9 ? 1900 : 2000) + d[2] * 10 + d[3];
+    ref.month = d[4] * 10 + d[5];
+    ref.day = d[6] * 10 + d[7];
+    // day 0 is what an add on a leading empty cell of the calendar stores
+    return ref.month >= 1 && ref.month <= 12 && ref.day <= 31;
+}
+
+std::vector<EntryRef> list_entries() {
+    std::vector<EntryRef> out;
+    ffblk f;
+    std::string pattern = diary_path("*");
+    std::string dir = pattern.substr(0, pattern.size() - 1);
+    if (!dir.empty()) dir = dos::resolve(dir.substr(0, dir.size() - 1).c_str()) + "/";
+    for (int r = findfirst(pattern.c_str(), &f, 0); r == 0; r = findnext(&f)) {
+        EntryRef ref;
+        if (!entry_ref_of(f.ff_name, ref)) continue;
+        ref.path = dir + f.ff_name;
+        out.push_back(std::move(ref));
+    }
+    std::sort(out.begin(), out.end(), [](const EntryRef& a, const EntryRef& b) {
+        if (a.year != b.year) return a.year < b.year;
+        if (a.month != b.month) return a.month < b.month;
+        if (a.day != b.day) return a.day < b.day;
+        return a.index < b.index;
+    });
+    return out;
+}
+
+size_t search_diary(const SearchQuery& q, const std::function<void(const SearchHit&)>& found) {
+    if (q.empty()) return 0;
+    size_t n = 0;
+    EntryFile e;
+    std::vector<SearchUnit> scratch;
+    uint64_t want = all_words(q);
+    for (const EntryRef& ref : list_entries()) {
+        if (!entry_load(ref.path.c_str(), e)) continue;
+        std::string title = entry_title(e.head);
+        uint64_t have = words_in(q, title, scratch);
+        int first = -1;
+        for (size_t i = 0; i < e.lines.size(); ++i) {
+            uint64_t w = words_in(q, e.lines[i], scratch);
+            if (w && first < 0) first = int(i);
+            have |= w;
+        }
+        if (have != want) continue;
+        SearchHit hit;
+        hit.ref = ref;
+        hit.title = std::move(title);
+        hit.line = first >= 0 ? e.lines[size_t(first)] : hit.title;
+        hit.spans = search_spans(q, hit.line);
+        found(hit);
+        ++n;
+    }
+    return n;
+}
