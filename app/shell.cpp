@@ -16,6 +16,7 @@
 #include "platform/hangul.h"
 #include "platform/host.h"
 #include "platform/johab.h"
+#include "platform/keycodes.h"
 #include "platform/xms.h"
 #include "sound/player.h"
 #include "ui/boxes.h"
@@ -118,7 +119,7 @@ void run() {
     for (;;) {
         ani_window();
         menu_data.sub_menu[2].string[3] = Return_playims() == 1 ? kMusicOn : kMusicOff;
-        if (pulldown_qds(&menu_data) == 27) continue;
+        if (pulldown_qds(&menu_data) == keycode::Esc) continue;
         int cur_top = menu_data.current;
         int cur_sub = menu_data.sub_menu[cur_top].current;
         switch (cur_top * 10 + cur_sub) {

@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "platform/keycodes.h"
 #include "ui/boxes.h"
 #include "platform/xms.h"
 #include "ui/choice.h"
@@ -27,8 +28,7 @@ int date_string[5][7];
 
 namespace {
 
-constexpr int kF1 = 59, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kDown = 80, kPgDn = 81,
-              kIns = 82, kDel = 83;
+namespace scan = keycode::scan;
 
 // The board origin and its image while the month view runs.
 int g_px = 81, g_py = 131;
@@ -92,19 +92,19 @@ void unpark(ParkedText& p) {
 
 bool page_month(int scan, int& year, int& month) {
     switch (scan) {
-    case kPgUp:
+    case scan::PgUp:
         if (year < 9998) ++year;
         return true;
-    case kPgDn:
+    case scan::PgDn:
         if (year > 1) --year;
         return true;
-    case kLeft:
+    case scan::Left:
         if (!(year <= 0 && month <= 2)) {
             if (month == 1) month = 12, --year;
             else --month;
         }
         return true;
-    case kRight:
+    case scan::Right:
         if (!(year >= 9999 && month >= 11)) {
             if (month == 12) month = 1, ++year;
             else ++month;
@@ -116,12 +116,12 @@ bool page_month(int scan, int& year, int& month) {
 
 bool move_cursor(int scan, int& hx, int& hy) {
     switch (scan) {
-    case kUp: hy = (hy + 4) % 5; return true;
-    case kDown: hy = (hy + 1) % 5; return true;
-    case kLeft: hx = (hx + 6) % 7; return true;
-    case kRight: hx = (hx + 1) % 7; return true;
-    case kPgUp: hx = 0, hy = 0; return true;
-    case kPgDn: hx = 6, hy = 4; return true;
+    case scan::Up: hy = (hy + 4) % 5; return true;
+    case scan::Down: hy = (hy + 1) % 5; return true;
+    case scan::Left: hx = (hx + 6) % 7; return true;
+    case scan::Right: hx = (hx + 1) % 7; return true;
+    case scan::PgUp: hx = 0, hy = 0; return true;
+    case scan::PgDn: hx = 6, hy = 4; return true;
     default: return false;
     }
 }
@@ -191,19 +191,19 @@ void choice_date(int y, int m) {
             int scan = getch();
             if (move_cursor(scan, hx, hy)) continue;
             switch (scan) {
-            case kF1:
+            case scan::F1:
                 whole_screen();
                 special(60, 150, 4);
                 grid_window();
                 break;
-            case kIns: command = 'I'; break;
-            case kDel: command = 'D'; break;
+            case scan::Ins: command = 'I'; break;
+            case scan::Del: command = 'D'; break;
             default: break;
             }
         } else {
             switch (key) {
-            case 13: command = 'V'; break;
-            case 27: quit = true; break;
+            case keycode::Enter: command = 'V'; break;
+            case keycode::Esc: quit = true; break;
             case 'D': case 'd': command = 'D'; break;
             case 'E': case 'e': command = 'E'; break;
             case 'I': case 'i': command = 'I'; break;
@@ -257,7 +257,7 @@ void qd_calender(int px, int py) {
                 continue;
             }
             switch (scan) {
-            case kF1:
+            case scan::F1:
                 whole_screen();
                 special(60, 150, 4);
                 grid_window();
@@ -267,12 +267,12 @@ void qd_calender(int px, int py) {
             continue;
         }
         switch (key) {
-        case 9:
+        case keycode::Tab:
             today(year, month);
             redraw = true;
             break;
-        case 13: choice_date(year, month); break;
-        case 27: quit = true; break;
+        case keycode::Enter: choice_date(year, month); break;
+        case keycode::Esc: quit = true; break;
         case 'Q': case 'q': Bonaru = 1; break;
         default: break;
         }

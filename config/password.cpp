@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "platform/keycodes.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
@@ -59,13 +60,13 @@ void masked_entry(char* buf, int x, int y) {
     hgotopxy(x, y);
     for (;;) {
         int k = masked_key();
-        if (k == 8) {
+        if (k == keycode::Backspace) {
             buf[count] = 0;
             if (count > 0) {
                 hputspxy(x + 8 * (count - 1), y, " ");
                 --count;
             }
-        } else if (k == 13) {
+        } else if (k == keycode::Enter) {
             buf[count] = 0;
             hsetoutputmode(mode);
             return;

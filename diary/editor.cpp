@@ -11,6 +11,7 @@
 #include "media/help.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "platform/keycodes.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
 #include "ui/scenery.h"
@@ -49,7 +50,7 @@ void install_hooks() {
     _hookinsertmodetoggle = hookinsertmodetoggle;
     _hookhangulmodetoggle = hookhangulmodetoggle;
     _hookhgetln = ctrlkey_proc;
-    _key.cancel = kKeyCancel;
+    _key.cancel = keycode::ctrl('L');
 }
 
 // Up: the pass ends on the previous line; nothing on the first line.
@@ -57,7 +58,7 @@ void go_up(int* key) {
     if (cIndex == 0) return;
     PRIOR_GO = 1;
     CHANGE_KEY = 1;
-    *key = kKeyEnter;
+    *key = keycode::Enter;
 }
 
 // Shows a line over the whole row, so no tail of a longer text stays behind.
@@ -115,40 +116,40 @@ void ctrlkey_proc(int* key) {
     }
     const bool two_set = _alpha2hantbl == _alpha2hantbl2;
     switch (*key) {
-    case kKeyEsc:
+    case keycode::Esc:
         END_EDIT = 1;
-        *key = kKeyEnter;
+        *key = keycode::Enter;
         break;
-    case kAltW:
+    case keycode::alt(keycode::scan::W):
         apply_keyboard_flags(two_set, !_issplitmode);
         icon_split();
         break;
-    case kAltR:
+    case keycode::alt(keycode::scan::R):
         Norumi();
         break;
-    case kAltX:
+    case keycode::alt(keycode::scan::X):
         save_man();
         install_hooks();
         hsetoutputmode(_putfont16);
         _CW->backcolor = Return_paper_color();
         go_up(key);
         break;
-    case kAltB:
+    case keycode::alt(keycode::scan::B):
         apply_keyboard_flags(!two_set, _issplitmode);
         icon_layout();
         break;
-    case kAltM:
+    case keycode::alt(keycode::scan::M):
         _allowmistyping = !_allowmistyping;
         icon_mistyping();
         break;
-    case kF1:
+    case keycode::F1:
         special(60, 150, 5);
         break;
-    case kKeyUp:
+    case keycode::Up:
         go_up(key);
         break;
-    case kKeyDown:
-        if (cIndex < kLastSlot && QD_Line[cIndex + 1]) *key = kKeyEnter;
+    case keycode::Down:
+        if (cIndex < kLastSlot && QD_Line[cIndex + 1]) *key = keycode::Enter;
         break;
     default:
         break;
@@ -202,13 +203,13 @@ void newedit() {
         char before[kLineBuf];
         std::memcpy(before, QD_Line[cIndex], kLineBuf);
         int r = hgetln(QD_Line[cIndex], kLineMax);
-        if (r == _key.cancel && r != kKeyEnter) {
+        if (r == _key.cancel && r != keycode::Enter) {
             // Cancel: the line goes back to what it was and editing stays on it.
             std::memcpy(QD_Line[cIndex], before, kLineBuf);
             show_row(yCaret, QD_Line[cIndex]);
             continue;
         }
-        if (r == kKeyEnter && cIndex != kLastSlot && CHANGE_KEY == 0) {
+        if (r == keycode::Enter && cIndex != kLastSlot && CHANGE_KEY == 0) {
             if (yCaret == kTextRows) hscrollpxy(0, 0, 504, kRowsBottom, 16);
             else ++yCaret;
         }

@@ -16,11 +16,6 @@ extern int16_t END_EDIT;    // ESC: the editor returns after this pass
 extern int16_t PRIOR_GO;    // Up: this pass ends on the previous line
 extern int16_t CHANGE_KEY;  // the line end of this pass does not move the caret down
 
-// Editor keys (getxch codes).
-inline constexpr int kKeyEsc = 27, kKeyEnter = 13, kKeyCancel = 12;
-inline constexpr int kAltW = 0x1100, kAltR = 0x1300, kAltX = 0x2D00, kAltB = 0x3000, kAltM = 0x3200;
-inline constexpr int kF1 = 0x3B00, kKeyUp = 0x4800, kKeyDown = 0x5000;
-
 // Puts the Hangul automaton in the flag set of a layout (two-set or three-set
 // 390) with decomposed writing on or off.
 void apply_keyboard_flags(bool two_set, bool split);

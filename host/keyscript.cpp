@@ -4,20 +4,22 @@
 #include <cstdlib>
 #include <string>
 
+#include "../platform/keycodes.h"
 #include "uskeys.h"
 
 namespace keyscript {
 namespace {
 struct Named { const char* name; int code; };
 constexpr Named kNamed[] = {
-    {"Enter", 13},        {"Esc", 27},          {"Tab", 9},           {"Bksp", 8},
-    {"Up", 0x4800},       {"Down", 0x5000},     {"Left", 0x4B00},     {"Right", 0x4D00},
-    {"Home", 0x4700},     {"End", 0x4F00},      {"PgUp", 0x4900},     {"PgDn", 0x5100},
-    {"Ins", 0x5200},      {"Del", 0x5300},      {"F1", 0x3B00},       {"F2", 0x3C00},
-    {"F3", 0x3D00},       {"F4", 0x3E00},       {"F5", 0x3F00},       {"F6", 0x4000},
-    {"F7", 0x4100},       {"F8", 0x4200},       {"F9", 0x4300},       {"F10", 0x4400},
-    {"F11", 0x8500},      {"F12", 0x8600},      {"Ctrl+Left", 0x7300}, {"Ctrl+Right", 0x7400},
-    {"Ctrl+Home", 0x7700}, {"Ctrl+End", 0x7500}, {"Shift+Tab", 0x0F00},
+    {"Enter", keycode::Enter},   {"Esc", keycode::Esc},       {"Tab", keycode::Tab},       {"Bksp", keycode::Backspace},
+    {"Up", keycode::Up},         {"Down", keycode::Down},     {"Left", keycode::Left},     {"Right", keycode::Right},
+    {"Home", keycode::Home},     {"End", keycode::End},       {"PgUp", keycode::PgUp},     {"PgDn", keycode::PgDn},
+    {"Ins", keycode::Ins},       {"Del", keycode::Del},       {"F1", keycode::F1},         {"F2", keycode::F2},
+    {"F3", keycode::F3},         {"F4", keycode::F4},         {"F5", keycode::F5},         {"F6", keycode::F6},
+    {"F7", keycode::F7},         {"F8", keycode::F8},         {"F9", keycode::F9},         {"F10", keycode::F10},
+    {"F11", keycode::F11},       {"F12", keycode::F12},       {"Ctrl+Left", keycode::CtrlLeft},
+    {"Ctrl+Right", keycode::CtrlRight}, {"Ctrl+Home", keycode::CtrlHome}, {"Ctrl+End", keycode::CtrlEnd},
+    {"Shift+Tab", keycode::ShiftTab},
 };
 
 // One hour of clock ticks: the longest single wait.
@@ -91,7 +93,7 @@ bool parse(const std::string& t, std::vector<Item>& out, std::string& error) {
                 found = true;
             }
             if (!found && name.size() == 6 && iequals(name.substr(0, 5), "Ctrl+") && std::isalpha(static_cast<unsigned char>(name[5]))) {
-                it.key.code = std::tolower(static_cast<unsigned char>(name[5])) - 'a' + 1;
+                it.key.code = keycode::ctrl(name[5]);
                 it.key.mods = host::kCtrl;
                 found = true;
             }

@@ -19,6 +19,7 @@
 #include "../platform/host.h"
 #include "../platform/audio.h"
 #include "../platform/dos.h"
+#include "../platform/keycodes.h"
 #include "../platform/screen.h"
 #include "blit.h"
 #include "home.h"
@@ -26,42 +27,44 @@
 #include "uskeys.h"
 
 namespace {
+namespace scan = keycode::scan;
+
 
 int scan_of(SDL_Scancode s) {
     switch (s) {
-    case SDL_SCANCODE_ESCAPE: return 0x01;
+    case SDL_SCANCODE_ESCAPE: return scan::Esc;
     case SDL_SCANCODE_1: return 0x02; case SDL_SCANCODE_2: return 0x03; case SDL_SCANCODE_3: return 0x04;
     case SDL_SCANCODE_4: return 0x05; case SDL_SCANCODE_5: return 0x06; case SDL_SCANCODE_6: return 0x07;
     case SDL_SCANCODE_7: return 0x08; case SDL_SCANCODE_8: return 0x09; case SDL_SCANCODE_9: return 0x0A;
     case SDL_SCANCODE_0: return 0x0B; case SDL_SCANCODE_MINUS: return 0x0C; case SDL_SCANCODE_EQUALS: return 0x0D;
-    case SDL_SCANCODE_BACKSPACE: return 0x0E; case SDL_SCANCODE_TAB: return 0x0F;
-    case SDL_SCANCODE_Q: return 0x10; case SDL_SCANCODE_W: return 0x11; case SDL_SCANCODE_E: return 0x12;
-    case SDL_SCANCODE_R: return 0x13; case SDL_SCANCODE_T: return 0x14; case SDL_SCANCODE_Y: return 0x15;
-    case SDL_SCANCODE_U: return 0x16; case SDL_SCANCODE_I: return 0x17; case SDL_SCANCODE_O: return 0x18;
-    case SDL_SCANCODE_P: return 0x19; case SDL_SCANCODE_LEFTBRACKET: return 0x1A; case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 0x1C;
-    case SDL_SCANCODE_A: return 0x1E; case SDL_SCANCODE_S: return 0x1F; case SDL_SCANCODE_D: return 0x20;
-    case SDL_SCANCODE_F: return 0x21; case SDL_SCANCODE_G: return 0x22; case SDL_SCANCODE_H: return 0x23;
-    case SDL_SCANCODE_J: return 0x24; case SDL_SCANCODE_K: return 0x25; case SDL_SCANCODE_L: return 0x26;
+    case SDL_SCANCODE_BACKSPACE: return scan::Backspace; case SDL_SCANCODE_TAB: return scan::Tab;
+    case SDL_SCANCODE_Q: return scan::Q; case SDL_SCANCODE_W: return scan::W; case SDL_SCANCODE_E: return scan::E;
+    case SDL_SCANCODE_R: return scan::R; case SDL_SCANCODE_T: return scan::T; case SDL_SCANCODE_Y: return scan::Y;
+    case SDL_SCANCODE_U: return scan::U; case SDL_SCANCODE_I: return scan::I; case SDL_SCANCODE_O: return scan::O;
+    case SDL_SCANCODE_P: return scan::P; case SDL_SCANCODE_LEFTBRACKET: return 0x1A; case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return scan::Enter;
+    case SDL_SCANCODE_A: return scan::A; case SDL_SCANCODE_S: return scan::S; case SDL_SCANCODE_D: return scan::D;
+    case SDL_SCANCODE_F: return scan::F; case SDL_SCANCODE_G: return scan::G; case SDL_SCANCODE_H: return scan::H;
+    case SDL_SCANCODE_J: return scan::J; case SDL_SCANCODE_K: return scan::K; case SDL_SCANCODE_L: return scan::L;
     case SDL_SCANCODE_SEMICOLON: return 0x27; case SDL_SCANCODE_APOSTROPHE: return 0x28; case SDL_SCANCODE_GRAVE: return 0x29;
-    case SDL_SCANCODE_BACKSLASH: return 0x2B; case SDL_SCANCODE_Z: return 0x2C; case SDL_SCANCODE_X: return 0x2D;
-    case SDL_SCANCODE_C: return 0x2E; case SDL_SCANCODE_V: return 0x2F; case SDL_SCANCODE_B: return 0x30;
-    case SDL_SCANCODE_N: return 0x31; case SDL_SCANCODE_M: return 0x32; case SDL_SCANCODE_COMMA: return 0x33;
-    case SDL_SCANCODE_PERIOD: return 0x34; case SDL_SCANCODE_SLASH: return 0x35; case SDL_SCANCODE_SPACE: return 0x39;
-    case SDL_SCANCODE_F1: return 0x3B; case SDL_SCANCODE_F2: return 0x3C; case SDL_SCANCODE_F3: return 0x3D;
-    case SDL_SCANCODE_F4: return 0x3E; case SDL_SCANCODE_F5: return 0x3F; case SDL_SCANCODE_F6: return 0x40;
-    case SDL_SCANCODE_F7: return 0x41; case SDL_SCANCODE_F8: return 0x42; case SDL_SCANCODE_F9: return 0x43;
-    case SDL_SCANCODE_F10: return 0x44; case SDL_SCANCODE_F11: return 0x85; case SDL_SCANCODE_F12: return 0x86;
-    case SDL_SCANCODE_HOME: case SDL_SCANCODE_KP_7: return 0x47;
-    case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: return 0x48;
-    case SDL_SCANCODE_PAGEUP: case SDL_SCANCODE_KP_9: return 0x49;
-    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: return 0x4B;
-    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: return 0x4D;
-    case SDL_SCANCODE_END: case SDL_SCANCODE_KP_1: return 0x4F;
-    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: return 0x50;
-    case SDL_SCANCODE_PAGEDOWN: case SDL_SCANCODE_KP_3: return 0x51;
-    case SDL_SCANCODE_INSERT: case SDL_SCANCODE_KP_0: return 0x52;
-    case SDL_SCANCODE_DELETE: case SDL_SCANCODE_KP_PERIOD: return 0x53;
+    case SDL_SCANCODE_BACKSLASH: return 0x2B; case SDL_SCANCODE_Z: return scan::Z; case SDL_SCANCODE_X: return scan::X;
+    case SDL_SCANCODE_C: return scan::C; case SDL_SCANCODE_V: return scan::V; case SDL_SCANCODE_B: return scan::B;
+    case SDL_SCANCODE_N: return scan::N; case SDL_SCANCODE_M: return scan::M; case SDL_SCANCODE_COMMA: return 0x33;
+    case SDL_SCANCODE_PERIOD: return 0x34; case SDL_SCANCODE_SLASH: return 0x35; case SDL_SCANCODE_SPACE: return scan::Space;
+    case SDL_SCANCODE_F1: return scan::F1; case SDL_SCANCODE_F2: return scan::F2; case SDL_SCANCODE_F3: return scan::F3;
+    case SDL_SCANCODE_F4: return scan::F4; case SDL_SCANCODE_F5: return scan::F5; case SDL_SCANCODE_F6: return scan::F6;
+    case SDL_SCANCODE_F7: return scan::F7; case SDL_SCANCODE_F8: return scan::F8; case SDL_SCANCODE_F9: return scan::F9;
+    case SDL_SCANCODE_F10: return scan::F10; case SDL_SCANCODE_F11: return scan::F11; case SDL_SCANCODE_F12: return scan::F12;
+    case SDL_SCANCODE_HOME: case SDL_SCANCODE_KP_7: return scan::Home;
+    case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: return scan::Up;
+    case SDL_SCANCODE_PAGEUP: case SDL_SCANCODE_KP_9: return scan::PgUp;
+    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: return scan::Left;
+    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: return scan::Right;
+    case SDL_SCANCODE_END: case SDL_SCANCODE_KP_1: return scan::End;
+    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: return scan::Down;
+    case SDL_SCANCODE_PAGEDOWN: case SDL_SCANCODE_KP_3: return scan::PgDn;
+    case SDL_SCANCODE_INSERT: case SDL_SCANCODE_KP_0: return scan::Ins;
+    case SDL_SCANCODE_DELETE: case SDL_SCANCODE_KP_PERIOD: return scan::Del;
     default: return 0;
     }
 }
@@ -70,15 +73,17 @@ int scan_of(SDL_Scancode s) {
 int extended(int scan, int mods) {
     if (mods & host::kCtrl) {
         switch (scan) {
-        case 0x4B: return 0x7300; case 0x4D: return 0x7400; case 0x47: return 0x7700;
-        case 0x4F: return 0x7500; case 0x49: return 0x8400; case 0x51: return 0x7600;
+        case scan::Left: return keycode::CtrlLeft; case scan::Right: return keycode::CtrlRight;
+        case scan::Home: return keycode::CtrlHome; case scan::End: return keycode::CtrlEnd;
+        case scan::PgUp: return keycode::CtrlPgUp; case scan::PgDn: return keycode::CtrlPgDn;
         default: break;
         }
     }
-    if ((mods & host::kShift) && scan >= 0x3B && scan <= 0x44) return (scan - 0x3B + 0x54) << 8;
-    if ((mods & host::kCtrl) && scan >= 0x3B && scan <= 0x44) return (scan - 0x3B + 0x5E) << 8;
-    if ((mods & host::kAlt) && scan >= 0x3B && scan <= 0x44) return (scan - 0x3B + 0x68) << 8;
-    return scan << 8;
+    const bool fkey = scan >= scan::F1 && scan <= scan::F10;
+    if ((mods & host::kShift) && fkey) return keycode::shift_f(scan - scan::F1 + 1);
+    if ((mods & host::kCtrl) && fkey) return keycode::ctrl_f(scan - scan::F1 + 1);
+    if ((mods & host::kAlt) && fkey) return keycode::alt_f(scan - scan::F1 + 1);
+    return keycode::extended(scan);
 }
 
 // The window icon: a PNG of the data folder, read as RGBA; null when missing.
@@ -325,7 +330,7 @@ public:
             if (!ev.code) ev.code = extended(scan, ev.mods);
         } else if (ev.mods & host::kCtrl) {
             if (ch && std::isalpha(ch)) ev.code = std::tolower(ch) - 'a' + 1;
-            else if (scan == 0x1C) ev.code = 10;
+            else if (scan == scan::Enter) ev.code = 10;
             else if (!ch) ev.code = extended(scan, ev.mods);
             else return;
         } else if (ch) {
@@ -333,10 +338,10 @@ public:
             ev.code = ch;
             if ((ev.mods & host::kCaps) && std::isalpha(ch))
                 ev.code = shift ? std::tolower(ch) : std::toupper(ch);
-        } else if (scan == 0x01) ev.code = 27;
-        else if (scan == 0x0E) ev.code = 8;
-        else if (scan == 0x0F) ev.code = shift ? 0x0F00 : 9;
-        else if (scan == 0x1C) ev.code = 13;
+        } else if (scan == scan::Esc) ev.code = keycode::Esc;
+        else if (scan == scan::Backspace) ev.code = keycode::Backspace;
+        else if (scan == scan::Tab) ev.code = shift ? keycode::ShiftTab : keycode::Tab;
+        else if (scan == scan::Enter) ev.code = keycode::Enter;
         else ev.code = extended(scan, ev.mods);
         queue_.push_back(ev);
     }

@@ -1,5 +1,7 @@
 #include "uskeys.h"
 
+#include "../platform/keycodes.h"
+
 namespace uskeys {
 namespace {
 // Scan code, plain char, shifted char.
@@ -33,9 +35,10 @@ int char_of(int scan, bool shift) {
 }
 
 int alt_code(int scan) {
-    if (scan >= 0x02 && scan <= 0x0D) return (scan - 0x02 + 0x78) << 8;  // Alt+1 .. Alt+=
-    if ((scan >= 0x10 && scan <= 0x19) || (scan >= 0x1E && scan <= 0x26) || (scan >= 0x2C && scan <= 0x32))
-        return scan << 8;
+    namespace sc = keycode::scan;
+    if (scan >= 0x02 && scan <= 0x0D) return keycode::alt_digit_row(scan);  // Alt+1 .. Alt+=
+    if ((scan >= sc::Q && scan <= sc::P) || (scan >= sc::A && scan <= sc::L) || (scan >= sc::Z && scan <= sc::M))
+        return keycode::alt(scan);
     return 0;
 }
 }  // namespace uskeys

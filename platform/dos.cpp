@@ -17,6 +17,7 @@
 #include "audio.h"
 #include "host.h"
 #include "johab.h"
+#include "keycodes.h"
 #include "keys.h"
 
 // ---- keys ----
@@ -34,7 +35,7 @@ int getch() {
     host::KeyEvent ev;
     keys::read(ev);
     if (ev.code > 0xFF) {
-        g_pending_scan = ev.code >> 8;
+        g_pending_scan = keycode::scan_of(ev.code);
         return 0;
     }
     return ev.code;

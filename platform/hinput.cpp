@@ -10,11 +10,14 @@
 #include "hangul.h"
 #include "hinput_automaton.h"
 #include "johab.h"
+#include "keycodes.h"
 #include "keys.h"
 #include "screen.h"
 
-han::key_t _key = {13,     27,     0x4B00, 0x4D00, 0x7300, 0x7400, 0x4700, 0x4F00,
-                   8,      0x5300, 20,     11,     25,     0x7700, 0x7500};
+han::key_t _key = {keycode::Enter,     keycode::Esc,       keycode::Left,      keycode::Right,
+                   keycode::CtrlLeft,  keycode::CtrlRight, keycode::Home,      keycode::End,
+                   keycode::Backspace, keycode::Del,       keycode::ctrl('T'), keycode::ctrl('K'),
+                   keycode::ctrl('Y'), keycode::CtrlHome,  keycode::CtrlEnd};
 int _hangulmode = 1, _insertmode = 1, _allowmistyping = 0, _issplitmode = 0, _initial2final = 1;
 int _splitinitialdouble = 0, _splitmedialcomplex = 0, _splitfinaldouble = 0, _splitfinalcomplex = 1;
 int _allowinitialcall = 1;
@@ -25,7 +28,7 @@ void (*_hookhgetln)(int*) = nullptr;
 namespace {
 using hinput::automaton;
 
-constexpr int kInsertKey = 0x5200;
+constexpr int kInsertKey = keycode::Ins;
 
 bool is_toggle(const host::KeyEvent& ev) { return ev.hanyeong || (ev.code == ' ' && (ev.mods & host::kShift)); }
 bool is_typed(const host::KeyEvent& ev) {
@@ -325,7 +328,7 @@ int hgetch() {
         a.clear();
         if (ev.code > 0xFF) {
             g_out.push_back(0);
-            g_out.push_back(ev.code >> 8);
+            g_out.push_back(keycode::scan_of(ev.code));
         } else {
             g_out.push_back(ev.code);
         }

@@ -31,7 +31,7 @@ namespace han {
 // Del, delword Ctrl+T (the word right of the cursor and its blanks), delafter
 // Ctrl+K (to the end of the line), delline Ctrl+Y, leftfield Ctrl+Home and
 // rightfield Ctrl+End (the very start and end of the field, blanks included).
-// Insert (0x5200) toggles insert mode; Shift+Space and Han/Yeong switch Hangul
+// Insert toggles insert mode; Shift+Space and Han/Yeong switch Hangul
 // and English input.
 struct key_t {
     int enter, cancel;

@@ -4,6 +4,7 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "platform/keycodes.h"
 #include "scenery.h"
 
 choice_pull_struct choice_data2 = {
@@ -16,22 +17,21 @@ choice_pull_struct choice_data2 = {
 choice_pull_struct choice_data3 = {2, {J("    아 니 요 !"), J("    맘 대 루 .")}};
 
 namespace {
-constexpr int kUp = 0x48, kDown = 0x50, kPgUp = 0x49, kPgDn = 0x51;
 
 // A key from the console: a character code, or the scan code * 256.
 int read_key() {
     int k = getch();
-    if (k == 0) return getch() << 8;
+    if (k == 0) return keycode::extended(getch());
     return k;
 }
 
 // Moves c within n values for an extended key; false when the key does nothing.
 bool move(int key, int n, int& c) {
-    switch (key >> 8) {
-    case kUp: c = (c + n - 1) % n; return true;
-    case kDown: c = (c + 1) % n; return true;
-    case kPgUp: c = 0; return true;
-    case kPgDn: c = n - 1; return true;
+    switch (key) {
+    case keycode::Up: c = (c + n - 1) % n; return true;
+    case keycode::Down: c = (c + 1) % n; return true;
+    case keycode::PgUp: c = 0; return true;
+    case keycode::PgDn: c = n - 1; return true;
     default: return false;
     }
 }
@@ -61,13 +61,13 @@ int run_list(const choice_pull_struct& d, int c, bool pause_on_enter) {
         farfree(button);
         if (key > 0xFF) {
             move(key, n, c);
-        } else if (key == 13) {
+        } else if (key == keycode::Enter) {
             qdbar5(6, row(c) + 6, 150, row(c) + 27, 128);
             _CW->forecolor = 15;
             hputspxy(10, row(c) + 10, label(d, c));
             if (pause_on_enter) wait(2);
             return c;
-        } else if (key == 27) {
+        } else if (key == keycode::Esc) {
             return kChoiceEscape;
         }
     }
@@ -123,10 +123,10 @@ int One_select::Sandman_One(int current, const void* screen) const {
         if (screen) hputimage(px, py - 7, screen);
         if (key > 0xFF) {
             move(key, number, c);
-        } else if (key == 13) {
+        } else if (key == keycode::Enter) {
             show(c, 110, 87);
             return c;
-        } else if (key == 27) {
+        } else if (key == keycode::Esc) {
             if (b >= 0 && b < number) show(b, 110, 87);
             return b;
         }

@@ -14,13 +14,13 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "platform/keycodes.h"
 #include "scenery.h"
 #include "sound/effects.h"
 
 namespace {
 constexpr int kRows = 12;
 constexpr size_t kShown = 12;  // bytes a row shows
-constexpr int kUp = 0x48, kDown = 0x50;
 
 char g_chosen[sizeof(ffblk{}.ff_name)];
 
@@ -95,7 +95,7 @@ void move_image(int x1, int y1, int x2, int y2, int x, int y) {
 
 int read_key() {
     int k = getch();
-    if (k == 0) return getch() << 8;
+    if (k == 0) return keycode::extended(getch());
     return k;
 }
 
@@ -211,7 +211,7 @@ char* listbox2(const char* find, const char* title, int px, int py) {
         if (count > 0) row_panel(posi, 224, label[size_t(current)], false);
         int key = read_key();
         if (count > 0) row_plain(posi, label[size_t(current)]);
-        if (key == (kUp << 8)) {
+        if (key == keycode::Up) {
             if (posi > 0) {
                 --posi;
                 --current;
@@ -220,7 +220,7 @@ char* listbox2(const char* find, const char* title, int px, int py) {
                 --current;
                 move_image(0, 0, 131, 219, 0, 20);
             }
-        } else if (key == (kDown << 8)) {
+        } else if (key == keycode::Down) {
             if (posi < kRows - 1) {
                 if (current < count - 1) {
                     ++posi;
@@ -231,7 +231,7 @@ char* listbox2(const char* find, const char* title, int px, int py) {
                 ++current;
                 move_image(0, 20, 131, 239, 0, 0);
             }
-        } else if (key == 13 && count > 0 && names[size_t(current)] != ".") {
+        } else if (key == keycode::Enter && count > 0 && names[size_t(current)] != ".") {
             sound_choice();
             static const int kBlink[] = {93, 197, 93, 197, 93, 197, 93, 197};
             for (int i = 0; i < 8; ++i) {
@@ -239,7 +239,7 @@ char* listbox2(const char* find, const char* title, int px, int py) {
                 row_panel(posi, kBlink[i], label[size_t(current)], true);
             }
             chosen = current;
-        } else if (key == 27) {
+        } else if (key == keycode::Esc) {
             break;
         }
     }

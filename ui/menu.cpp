@@ -5,9 +5,10 @@
 
 #include "boxes.h"
 #include "platform/hangul.h"
+#include "platform/keycodes.h"
 
 namespace {
-constexpr int kUp = 0x4800, kDown = 0x5000, kLeft = 0x4B00, kRight = 0x4D00, kHome = 0x4700, kEnd = 0x4F00;
+using namespace keycode;
 constexpr int kW = 144;  // item text width: 18 cells
 constexpr int kMaxMenus = 10, kMaxItems = 15;
 
@@ -44,9 +45,9 @@ int popup_qds(int x, int y, const char* const* string, int number, int16_t* curr
     number = std::min(number, kMaxItems);  // the record holds no more
     if (number <= 0) {
         int k = getxch();
-        if (k == kLeft || k == kRight) return k;
-        if (k == 13) return 13;
-        if (k == 27) return 27;
+        if (k == Left || k == Right) return k;
+        if (k == Enter) return Enter;
+        if (k == Esc) return Esc;
         return 0;
     }
     const int X = x * 8;
@@ -66,13 +67,13 @@ int popup_qds(int x, int y, const char* const* string, int number, int16_t* curr
     int key;
     for (;;) {
         key = getxch();
-        bool moves = key == kUp || key == kDown || key == kLeft || key == kRight || key == kHome || key == kEnd;
+        bool moves = key == Up || key == Down || key == Left || key == Right || key == Home || key == End;
         if (moves) item_normal(X, y, c, string[c] ? string[c] : "");
-        bool close = key == 13 || key == 27 || key == kLeft || key == kRight;
-        if (key == kHome) c = 0;
-        else if (key == kEnd) c = number - 1;
-        else if (key == kUp) c = (number + c - 1) % number;
-        else if (key == kDown) c = (c + 1) % number;
+        bool close = key == Enter || key == Esc || key == Left || key == Right;
+        if (key == Home) c = 0;
+        else if (key == End) c = number - 1;
+        else if (key == Up) c = (number + c - 1) % number;
+        else if (key == Down) c = (c + 1) % number;
         *current = int16_t(c);
         if (moves) item_high(X, y, c, string[c] ? string[c] : "", true);
         _CW->forecolor = 15;
@@ -85,7 +86,7 @@ int popup_qds(int x, int y, const char* const* string, int number, int16_t* curr
 
 int pulldown_qds(pulldown_qds_struct* m) {
     const int number = std::min<int>(m->number, kMaxMenus);  // the record holds no more
-    if (number <= 0) return 27;
+    if (number <= 0) return Esc;
     if (m->current < 0 || m->current >= number) m->current = 0;
     _CW->forecolor = 91;
     _CW->backcolor = 109;
@@ -101,14 +102,14 @@ int pulldown_qds(pulldown_qds_struct* m) {
         ViewPCX256(p - 8, 1, "sori.spr");
         auto& sm = m->sub_menu[c];
         int r = popup_qds(sm.box_x, sm.box_y, sm.string, sm.number, &sm.current);
-        if (r == 27 || r == 13) return r;
+        if (r == Esc || r == Enter) return r;
         _CW->forecolor = 91;
         _CW->backcolor = 109;
         hsolidbarpxy(p - 8, 1, p + 8 * L + 2, 50, 160);
         qdbar2(p - 8, 44, p + 8 * L + 8, 78, 109);
         hputspxy(p, 53, m->string[c] ? m->string[c] : "");
         qdbar1(p - 5, 47, p + 8 * L + 5, 75, 3, 164);
-        if (r == 0x4B00) m->current = int16_t((m->current + number - 1) % number);
-        else if (r == 0x4D00) m->current = int16_t((m->current + 1) % number);
+        if (r == Left) m->current = int16_t((m->current + number - 1) % number);
+        else if (r == Right) m->current = int16_t((m->current + 1) % number);
     }
 }

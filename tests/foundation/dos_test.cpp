@@ -9,6 +9,7 @@
 #include "host/keyscript.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
+#include "platform/keycodes.h"
 #include "tests/support/harness.h"
 #include "ui/scenery.h"
 
@@ -115,6 +116,17 @@ TEST(Dos, TickClockOnTheVirtualClock) {
     EXPECT_NEAR(double(dos::clock() - t0), 18.0, 1.0);
 }
 
+TEST(KeyCodes, AreTheBiosNumbers) {
+    struct Case { int code, bios; } cases[] = {
+        {keycode::Enter, 13}, {keycode::Esc, 27}, {keycode::ctrl('L'), 12}, {keycode::scan::Up, 0x48},
+        {keycode::Up, 0x4800}, {keycode::Del, 0x5300}, {keycode::F1, 0x3B00}, {keycode::F11, 0x8500},
+        {keycode::alt(keycode::scan::X), 0x2D00}, {keycode::CtrlPgUp, 0x8400}, {keycode::shift_f(1), 0x5400},
+        {keycode::ctrl_f(10), 0x6700}, {keycode::alt_f(1), 0x6800}, {keycode::alt_digit_row(0x02), 0x7800},
+        {keycode::scan_of(keycode::PgDn), 0x51},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.code, c.bios);
+}
+
 TEST(KeyScript, ParsesKeysAndDirectives) {
     std::vector<keyscript::Item> items;
     std::string err;
@@ -123,14 +135,14 @@ TEST(KeyScript, ParsesKeysAndDirectives) {
     EXPECT_EQ(items[0].key.code, 'a');
     EXPECT_EQ(items[1].key.code, 'B');
     EXPECT_TRUE(items[1].key.mods & host::kShift);
-    EXPECT_EQ(items[2].key.code, 13);
-    EXPECT_EQ(items[3].key.code, 0x2D00);
-    EXPECT_EQ(items[4].key.code, 12);
+    EXPECT_EQ(items[2].key.code, keycode::Enter);
+    EXPECT_EQ(items[3].key.code, keycode::alt(keycode::scan::X));
+    EXPECT_EQ(items[4].key.code, keycode::ctrl('L'));
     EXPECT_EQ(items[5].kind, keyscript::Item::kWait);
     EXPECT_EQ(items[5].ticks, 5);
     EXPECT_EQ(items[6].name, "s1");
     EXPECT_EQ(items[7].key.code, '{');
-    EXPECT_EQ(items[8].key.code, 0x3B00);
+    EXPECT_EQ(items[8].key.code, keycode::F1);
     EXPECT_EQ(items[9].key.code, ' ');
     EXPECT_TRUE(items[10].key.close);
     EXPECT_FALSE(keyscript::parse("{Bogus}", items, err));

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "platform/keycodes.h"
 #include "platform/screen.h"
 #include "tests/support/harness.h"
 #include "ui/menu.h"
@@ -38,11 +39,11 @@ TEST_F(Menu, PopupMovesWrapsAndRemembers) {
     int16_t cur = 0;
     const char* items[3] = {"a", "b", "c"};
     struct Case { const char* keys; int result; int current; } cases[] = {
-        {"{Up}{Enter}", 13, 2},          // Up on the first wraps to the last
-        {"{Down}{Enter}", 13, 0},        // Down on the last wraps to the first
-        {"{End}{Esc}", 27, 2},
-        {"{Home}x{F5}{Left}", 0x4B00, 0},  // other keys are ignored
-        {"{Down}{Right}", 0x4D00, 1},
+        {"{Up}{Enter}", keycode::Enter, 2},    // Up on the first wraps to the last
+        {"{Down}{Enter}", keycode::Enter, 0},  // Down on the last wraps to the first
+        {"{End}{Esc}", keycode::Esc, 2},
+        {"{Home}x{F5}{Left}", keycode::Left, 0},  // other keys are ignored
+        {"{Down}{Right}", keycode::Right, 1},
     };
     for (auto& c : cases) {
         testing_support::keys(c.keys);
@@ -63,7 +64,7 @@ TEST_F(Menu, PopupLeavesScreenAsItWas) {
 
 TEST_F(Menu, EmptyPopupTakesOneKey) {
     int16_t cur = 0;
-    struct Case { const char* keys; int result; } cases[] = {{"{Left}", 0x4B00}, {"{Enter}", 13}, {"{Esc}", 27}, {"q", 0}};
+    struct Case { const char* keys; int result; } cases[] = {{"{Left}", keycode::Left}, {"{Enter}", keycode::Enter}, {"{Esc}", keycode::Esc}, {"q", 0}};
     for (auto& c : cases) {
         testing_support::keys(c.keys);
         EXPECT_EQ(popup_qds(33, 3, nullptr, 0, &cur), c.result);
@@ -73,14 +74,14 @@ TEST_F(Menu, EmptyPopupTakesOneKey) {
 TEST_F(Menu, BarWrapsAroundAndReturnsChoice) {
     auto m = make_menu();
     testing_support::keys("{Left}{Enter}");  // from the first to the last (empty) menu
-    EXPECT_EQ(pulldown_qds(&m), 13);
+    EXPECT_EQ(pulldown_qds(&m), keycode::Enter);
     EXPECT_EQ(m.current, 2);
     testing_support::keys("{Right}{Right}{Down}{Down}{Enter}");  // last -> first -> second, item 2
-    EXPECT_EQ(pulldown_qds(&m), 13);
+    EXPECT_EQ(pulldown_qds(&m), keycode::Enter);
     EXPECT_EQ(m.current, 1);
     EXPECT_EQ(m.sub_menu[1].current, 2);
     testing_support::keys("{Esc}");
-    EXPECT_EQ(pulldown_qds(&m), 27);
+    EXPECT_EQ(pulldown_qds(&m), keycode::Esc);
     EXPECT_EQ(m.sub_menu[1].current, 2);  // kept for the next opening
 }
 
@@ -91,15 +92,15 @@ TEST_F(Menu, CountsBeyondTheRecordAreHeldToItsSize) {
     m.current = 11;
     for (int i = 3; i < 10; ++i) m.x[i] = int16_t(3 + 15 * (i % 3));
     testing_support::keys("{Enter}");
-    EXPECT_EQ(pulldown_qds(&m), 13);
+    EXPECT_EQ(pulldown_qds(&m), keycode::Enter);
     EXPECT_EQ(m.current, 0);
     testing_support::keys("{Left}{Esc}");  // wraps to the last menu the record holds
-    EXPECT_EQ(pulldown_qds(&m), 27);
+    EXPECT_EQ(pulldown_qds(&m), keycode::Esc);
     EXPECT_EQ(m.current, 9);
     const char* items[15] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o"};
     int16_t cur = 0;
     testing_support::keys("{End}{Enter}");
-    EXPECT_EQ(popup_qds(3, 0, items, 20, &cur), 13);
+    EXPECT_EQ(popup_qds(3, 0, items, 20, &cur), keycode::Enter);
     EXPECT_EQ(cur, 14);
 }
 

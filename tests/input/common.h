@@ -9,6 +9,7 @@
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "platform/keycodes.h"
 #include "tests/support/harness.h"
 
 namespace input_test {

@@ -59,7 +59,7 @@ TEST_F(InputTest, FuzzKeepsTheBufferValid) {
         script += cancel ? "{Esc}" : "{Enter}";
         testing_support::keys(script);
         int res = hgetln(buf.data(), max);
-        ASSERT_EQ(res, cancel ? 27 : 13) << script;
+        ASSERT_EQ(res, cancel ? keycode::Esc : keycode::Enter) << script;
         size_t len = strnlen(buf.data(), buf.size());
         ASSERT_LT(len, buf.size()) << script;
         std::string out(buf.data(), len);

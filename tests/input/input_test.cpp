@@ -39,7 +39,7 @@ TEST_F(InputTest, WordsInTheThreeLayouts) {
     for (const Case& c : cases) {
         use_layout(c.layout);
         EXPECT_EQ(type(std::string(c.keys) + "{Enter}"), c.text) << c.layout << " " << c.keys;
-        EXPECT_EQ(result_, 13);
+        EXPECT_EQ(result_, keycode::Enter);
     }
 }
 
@@ -138,8 +138,8 @@ void key_hook(int* k) {
     char s[32];
     std::snprintf(s, sizeof s, "key %X", *k);
     g_calls.push_back(s);
-    if (*k == 27) *k = 13;                          // as the diary editor does with ESC
-    if (*k == 0x3C00) _alpha2hantbl = _alpha2hantbl390;  // F2
+    if (*k == keycode::Esc) *k = keycode::Enter;              // as the diary editor does with ESC
+    if (*k == keycode::F2) _alpha2hantbl = _alpha2hantbl390;
 }
 
 TEST_F(InputTest, HooksAreCalledInOrderAndEndTheLine) {
@@ -148,7 +148,7 @@ TEST_F(InputTest, HooksAreCalledInOrderAndEndTheLine) {
     _hookhgetln = key_hook;
     g_calls.clear();
     EXPECT_EQ(type("rk{F1}{Ins}{Shift+Space}a{Alt+X}{Esc}"), "가a");
-    EXPECT_EQ(result_, 13);
+    EXPECT_EQ(result_, keycode::Enter);
     const std::vector<std::string> want = {"ins 1", "han 1", "key null", "key 3B00", "ins 0",
                                            "han 0", "key 2D00", "key 1B"};
     EXPECT_EQ(g_calls, want);
@@ -164,13 +164,13 @@ TEST_F(InputTest, HooksAreCalledInOrderAndEndTheLine) {
 
 TEST_F(InputTest, CancelPutsBackTheLine) {
     EXPECT_EQ(type("{Bksp}{Bksp}rk{Esc}", 20, "old text"), "old text");
-    EXPECT_EQ(result_, 27);
-    _key.cancel = 12;
+    EXPECT_EQ(result_, keycode::Esc);
+    _key.cancel = keycode::ctrl('L');
     EXPECT_EQ(type("{Ctrl+Y}rk{Ctrl+L}", 20, "가나"), "가나");
-    EXPECT_EQ(result_, 12);
+    EXPECT_EQ(result_, keycode::ctrl('L'));
     _hangulmode = 0;
     EXPECT_EQ(type("x{Esc}{Enter}", 20, "ab"), "abx");  // ESC is no longer cancel: ignored
-    EXPECT_EQ(result_, 13);
+    EXPECT_EQ(result_, keycode::Enter);
 }
 
 TEST_F(InputTest, LineEditingKeys) {
@@ -261,7 +261,7 @@ TEST_F(InputTest, HgetchGivesBytesAndScanCodes) {
     EXPECT_EQ(hgetch(), ga >> 8);
     EXPECT_EQ(hgetch(), ga & 0xFF);
     EXPECT_EQ(hgetch(), 0);
-    EXPECT_EQ(hgetch(), 0x4B);
+    EXPECT_EQ(hgetch(), keycode::scan::Left);
     EXPECT_EQ(hgetch(), johab::from_unicode(0x3141) >> 8);  // ㅁ, finished by the switch
     EXPECT_EQ(hgetch(), johab::from_unicode(0x3141) & 0xFF);
     EXPECT_EQ(hgetch(), 'r');

@@ -2,6 +2,7 @@
 
 #include "config/records.h"
 #include "media/kva.h"
+#include "platform/keycodes.h"
 #include "toolkit_support.h"
 #include "ui/scenery.h"
 
@@ -64,7 +65,7 @@ TEST_F(Scenery, BlinkSoundsAddTheirTicks) {
 
 TEST_F(Scenery, StartingLogoWaitsForAnyKey) {
     testing_support::keys("{F5}");
-    EXPECT_EQ(qd_starting(86, 30), 0x3F00);
+    EXPECT_EQ(qd_starting(86, 30), keycode::F5);
     testing_support::keys("q");
     EXPECT_EQ(qd_starting(86, 30), 'q');
 }
