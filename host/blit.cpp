@@ -4,23 +4,52 @@
 
 namespace blit {
 void scale32(const uint8_t (*src)[640], const uint32_t* lut, uint8_t* dst, int pitch, int scale) {
-    for (int y = 0; y < 480; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(scale) * size_t(pitch));
-        const uint8_t* s = src[y];
+    scale32(src, lut, dst, pitch, scale, 0, 0, 640, 480);
+}
+
+void scale32(const uint8_t (*src)[640], const uint32_t* lut, uint8_t* dst, int pitch, int scale, int x0, int y0,
+             int x1, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(scale) * size_t(pitch)) + x0 * scale;
+        const uint8_t* s = src[y] + x0;
+        const int n = x1 - x0;
         if (scale == 2) {
-            for (int x = 0; x < 640; ++x) {
+            for (int x = 0; x < n; ++x) {
                 uint32_t c = lut[s[x]];
                 row[2 * x] = c;
                 row[2 * x + 1] = c;
             }
         } else {
-            for (int x = 0; x < 640; ++x) {
+            for (int x = 0; x < n; ++x) {
                 uint32_t c = lut[s[x]];
                 for (int k = 0; k < scale; ++k) row[x * scale + k] = c;
             }
         }
         for (int k = 1; k < scale; ++k)
-            std::memcpy(reinterpret_cast<uint8_t*>(row) + size_t(k) * size_t(pitch), row, size_t(640 * scale) * 4);
+            std::memcpy(reinterpret_cast<uint8_t*>(row) + size_t(k) * size_t(pitch), row, size_t(n * scale) * 4);
     }
+}
+
+std::vector<Rect> changes(const uint8_t (*now)[640], const uint8_t (*shown)[640], int join) {
+    std::vector<Rect> out;
+    int last = -1;  // the last changed row of the open band
+    for (int y = 0; y < 480; ++y) {
+        const uint8_t* a = now[y];
+        const uint8_t* b = shown[y];
+        if (std::memcmp(a, b, 640) == 0) continue;
+        int x0 = 0, x1 = 640;
+        while (a[x0] == b[x0]) ++x0;
+        while (a[x1 - 1] == b[x1 - 1]) --x1;
+        if (last >= 0 && y - last <= join) {
+            Rect& r = out.back();
+            r.x0 = x0 < r.x0 ? x0 : r.x0;
+            r.x1 = x1 > r.x1 ? x1 : r.x1;
+            r.y1 = y + 1;
+        } else {
+            out.push_back(Rect{x0, y, x1, y + 1});
+        }
+        last = y;
+    }
+    return out;
 }
 }  // namespace blit

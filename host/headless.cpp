@@ -96,10 +96,14 @@ void HeadlessHost::run_directives() {
     }
 }
 
-bool HeadlessHost::poll_key(host::KeyEvent& ev, bool wait) {
+bool HeadlessHost::wait_key(host::KeyEvent& ev, uint64_t until) {
     run_directives();
     if (queue_.empty()) {
-        if (!wait) return false;
+        // a script's keys are there at once or never: a bounded wait lets its time pass
+        if (until != host::kForever) {
+            sleep_until_us(until);
+            return false;
+        }
         if (opt_.exit_when_out_of_keys) dos::exit_program(3);
         return false;
     }

@@ -28,7 +28,7 @@ public:
 
     bool has_display() override { return true; }
     void present(bool) override {}
-    bool poll_key(host::KeyEvent& ev, bool wait) override;
+    bool wait_key(host::KeyEvent& ev, uint64_t until) override;
     uint64_t now_us() override { return now_us_; }
     void sleep_until_us(uint64_t t) override;
     void today(int& y, int& m, int& d) override;

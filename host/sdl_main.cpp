@@ -179,50 +179,92 @@ public:
 
     void present(bool force) override {
         pump();
-        auto now = std::chrono::steady_clock::now();
         if (!force && !screen::dirty()) return;
-        if (!force && now - last_present_ < std::chrono::milliseconds(15)) return;
+        if (!force && now_us() < next_frame_us()) return;
         draw();
-        last_present_ = now;
     }
 
+    // The earliest time the next frame may be drawn (at most one a display frame).
+    uint64_t next_frame_us() const { return last_present_us_ + kFrameUs; }
+
+    // Converts and sends what changed since the last frame: the rows that changed, or
+    // the whole screen after a palette change or a new window surface.
     void draw() {
+        last_present_us_ = now_us();
         SDL_Surface* s = SDL_GetWindowSurface(win_);
         if (!s) return;
         screen::clear_dirty();
-        uint32_t lut[256];
-        for (int i = 0; i < 256; ++i)
-            lut[i] = SDL_MapRGB(s->format, screen::palette[i * 3], screen::palette[i * 3 + 1], screen::palette[i * 3 + 2]);
         if (s->w < 640 || s->h < 480) return;  // too small to show the screen whole
+        if (s != shown_surface_ || s->w != shown_w_ || s->h != shown_h_ ||
+            std::memcmp(shown_palette_, screen::palette, sizeof shown_palette_) != 0)
+            whole_ = true;
         int scale = std::max(1, std::min(s->w / 640, s->h / 480));
         int ox = (s->w - 640 * scale) / 2, oy = (s->h - 480 * scale) / 2;
-        if (s->format->BytesPerPixel == 4) {
-            SDL_LockSurface(s);
-            if (ox > 0 || oy > 0) std::memset(s->pixels, 0, size_t(s->pitch) * size_t(s->h));
-            blit::scale32(screen::pixels, lut, static_cast<uint8_t*>(s->pixels) + size_t(oy) * size_t(s->pitch) + size_t(ox) * 4,
-                          s->pitch, scale);
-            SDL_UnlockSurface(s);
+        if (s->format->BytesPerPixel != 4) whole_ = true;
+        std::vector<blit::Rect> parts;
+        if (!whole_) {
+            parts = blit::changes(screen::pixels, shown_, 16);
+            if (parts.empty()) return;
+            if (parts.size() > kMaxRects) whole_ = true;
+        }
+        uint32_t lut[256];
+        SDL_Surface* target = s->format->BytesPerPixel == 4 ? s : converter(scale);
+        if (!target) return;
+        for (int i = 0; i < 256; ++i)
+            lut[i] = SDL_MapRGB(target->format, screen::palette[i * 3], screen::palette[i * 3 + 1], screen::palette[i * 3 + 2]);
+        SDL_LockSurface(target);
+        if (target == s) {
+            uint8_t* at = static_cast<uint8_t*>(s->pixels) + size_t(oy) * size_t(s->pitch) + size_t(ox) * 4;
+            if (whole_) {
+                if (ox > 0 || oy > 0) std::memset(s->pixels, 0, size_t(s->pitch) * size_t(s->h));
+                blit::scale32(screen::pixels, lut, at, s->pitch, scale);
+            } else {
+                for (const blit::Rect& r : parts) blit::scale32(screen::pixels, lut, at, s->pitch, scale, r.x0, r.y0, r.x1, r.y1);
+            }
         } else {
             // other window formats: draw in 32 bits and let SDL convert
-            if (!conv_ || conv_->w != 640 * scale) {
-                if (conv_) SDL_FreeSurface(conv_);
-                conv_ = SDL_CreateRGBSurfaceWithFormat(0, 640 * scale, 480 * scale, 32, SDL_PIXELFORMAT_ARGB8888);
-                if (!conv_) return;
-            }
-            for (int i = 0; i < 256; ++i)
-                lut[i] = SDL_MapRGB(conv_->format, screen::palette[i * 3], screen::palette[i * 3 + 1], screen::palette[i * 3 + 2]);
-            SDL_LockSurface(conv_);
-            blit::scale32(screen::pixels, lut, static_cast<uint8_t*>(conv_->pixels), conv_->pitch, scale);
-            SDL_UnlockSurface(conv_);
+            blit::scale32(screen::pixels, lut, static_cast<uint8_t*>(target->pixels), target->pitch, scale);
+        }
+        SDL_UnlockSurface(target);
+        if (target != s) {
             SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
             SDL_Rect at{ox, oy, 640 * scale, 480 * scale};
-            SDL_BlitSurface(conv_, nullptr, s, &at);
+            SDL_BlitSurface(target, nullptr, s, &at);
         }
-        SDL_UpdateWindowSurface(win_);
+        if (whole_) {
+            SDL_UpdateWindowSurface(win_);
+        } else {
+            SDL_Rect rects[kMaxRects];
+            int n = 0;
+            for (const blit::Rect& r : parts)
+                rects[n++] = SDL_Rect{ox + r.x0 * scale, oy + r.y0 * scale, (r.x1 - r.x0) * scale, (r.y1 - r.y0) * scale};
+            SDL_UpdateWindowSurfaceRects(win_, rects, n);
+        }
+        std::memcpy(shown_, screen::pixels, sizeof shown_);
+        std::memcpy(shown_palette_, screen::palette, sizeof shown_palette_);
+        shown_surface_ = s;
+        shown_w_ = s->w;
+        shown_h_ = s->h;
+        whole_ = false;
         if (!first_frame_done_) {
             first_frame_done_ = true;
             report_first_frame();
         }
+    }
+
+    // The 32-bit surface that other window formats are drawn through.
+    SDL_Surface* converter(int scale) {
+        if (!conv_ || conv_->w != 640 * scale) {
+            if (conv_) SDL_FreeSurface(conv_);
+            conv_ = SDL_CreateRGBSurfaceWithFormat(0, 640 * scale, 480 * scale, 32, SDL_PIXELFORMAT_ARGB8888);
+        }
+        return conv_;
+    }
+
+    // Draws the whole screen again (the window was uncovered, resized or made full screen).
+    void redraw() {
+        whole_ = true;
+        draw();
     }
 
     // With MB_LAUNCH_NS set (the launch time, CLOCK_REALTIME in ns), prints the time to
@@ -258,7 +300,7 @@ public:
         }
         if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-            draw();
+            redraw();
             return;
         }
         if (e.type == SDL_KEYUP && e.key.keysym.scancode == SDL_SCANCODE_RALT && ralt_alone_) {
@@ -282,7 +324,7 @@ public:
         if (sc == SDL_SCANCODE_RETURN && (km & KMOD_ALT)) {
             fullscreen_ = !fullscreen_;
             SDL_SetWindowFullscreen(win_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            draw();
+            redraw();
             return;
         }
         if (sc == SDL_SCANCODE_PRINTSCREEN) {
@@ -346,34 +388,42 @@ public:
         queue_.push_back(ev);
     }
 
-    bool poll_key(host::KeyEvent& ev, bool wait) override {
+    // Sleeps in the event wait until `until` (kForever: no time-out) or, with `keys`, until
+    // a key is queued; wakes early only to draw a frame held back by the frame rate.
+    void rest(uint64_t until, bool keys) {
         for (;;) {
             pump();
-            if (!queue_.empty()) {
-                ev = queue_.front();
-                queue_.erase(queue_.begin());
-                return true;
-            }
-            if (!wait) return false;
+            if (keys && !queue_.empty()) return;
+            uint64_t now = now_us();
+            if (now >= until) return;
             present(false);
+            uint64_t wake = until;
+            if (screen::dirty()) wake = std::min(wake, next_frame_us());
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, 16)) handle(e);
+            bool got;
+            if (wake == host::kForever) {
+                got = SDL_WaitEvent(&e) != 0;
+            } else {
+                uint64_t ms = wake > now ? (wake - now + 999) / 1000 : 0;
+                got = SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(ms, 1u << 30))) != 0;
+            }
+            if (got) handle(e);
         }
+    }
+
+    bool wait_key(host::KeyEvent& ev, uint64_t until) override {
+        rest(until, true);
+        if (queue_.empty()) return false;
+        ev = queue_.front();
+        queue_.erase(queue_.begin());
+        return true;
     }
 
     uint64_t now_us() override {
         return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count());
     }
 
-    void sleep_until_us(uint64_t t) override {
-        for (;;) {
-            uint64_t n = now_us();
-            if (n >= t) return;
-            present(false);
-            uint64_t left = t - n;
-            SDL_Delay(Uint32(std::min<uint64_t>(left / 1000 + 1, 10)));
-        }
-    }
+    void sleep_until_us(uint64_t t) override { rest(t, false); }
 
     void today(int& y, int& m, int& d) override {
         home::local_today(y, m, d);
@@ -394,7 +444,15 @@ private:
     SDL_Surface* conv_ = nullptr;
     SDL_AudioDeviceID dev_ = 0;
     std::vector<host::KeyEvent> queue_;
-    std::chrono::steady_clock::time_point start_, last_present_;
+    static constexpr uint64_t kFrameUs = 15000;
+    static constexpr size_t kMaxRects = 16;
+    std::chrono::steady_clock::time_point start_;
+    uint64_t last_present_us_ = 0;
+    uint8_t shown_[480][640] = {};      // the screen as the window shows it
+    uint8_t shown_palette_[768] = {};
+    SDL_Surface* shown_surface_ = nullptr;
+    int shown_w_ = 0, shown_h_ = 0;
+    bool whole_ = true;                 // the next frame sends the whole screen
     std::atomic<bool> run_{false};
     std::thread ticker_;
     bool fullscreen_ = false;
@@ -407,7 +465,7 @@ class NoDisplayHost : public host::Host {
 public:
     bool has_display() override { return false; }
     void present(bool) override {}
-    bool poll_key(host::KeyEvent&, bool) override { return false; }
+    bool wait_key(host::KeyEvent&, uint64_t) override { return false; }
     uint64_t now_us() override { return 0; }
     void sleep_until_us(uint64_t) override {}
     void today(int& y, int& m, int& d) override { y = 1997; m = 1; d = 1; }

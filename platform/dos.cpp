@@ -79,6 +79,18 @@ long clock() {
     g_last_tick = t;
     return t;
 }
+
+void sleep_to_tick(long tick) {
+    auto& h = host::get();
+    const uint64_t now = h.now_us();
+    if (tick_at(now) >= tick) return;
+    // the tick's first microsecond, then the first millisecond step from now at or after it
+    uint64_t at = uint64_t(double(tick) * 1e6 / kTicksPerSecond);
+    while (tick_at(at) < tick) ++at;
+    while (at > 0 && tick_at(at - 1) >= tick) --at;
+    h.present();
+    h.sleep_until_us(now + (at - now + 999) / 1000 * 1000);
+}
 }  // namespace dos
 
 void getdate(struct date* d) {

@@ -20,8 +20,11 @@ void delay(unsigned ms);
 
 namespace dos {
 // Clock ticks, 18.2 a second, counted from program start. A caller that polls it
-// in a loop is put to sleep until the next tick instead of spinning.
+// in a loop is put to sleep for a millisecond between polls instead of spinning.
 long clock();
+// Sleeps until clock() reaches `tick`, waking once, at the moment a loop polling
+// clock() would have seen it. At once when it is there already.
+void sleep_to_tick(long tick);
 inline constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
 }  // namespace dos
 

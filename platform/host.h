@@ -15,6 +15,7 @@ struct KeyEvent {
     bool close = false;     // the window was closed
 };
 inline constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kCaps = 8;
+inline constexpr uint64_t kForever = UINT64_MAX;
 
 class Host {
 public:
@@ -22,8 +23,10 @@ public:
     virtual bool has_display() = 0;
     // Shows the screen if it changed since the last call (at most once per frame).
     virtual void present(bool force = false) = 0;
-    // Next key; blocks when `wait` is set. False when none is there (wait unset).
-    virtual bool poll_key(KeyEvent& ev, bool wait) = 0;
+    // Next key, waiting for one until now_us() reaches `until` (0: no wait, kForever:
+    // as long as it takes). False when none came in time. The host sleeps meanwhile,
+    // waking only to keep the window drawn.
+    virtual bool wait_key(KeyEvent& ev, uint64_t until) = 0;
     // Microseconds of the host's clock (virtual in the headless host).
     virtual uint64_t now_us() = 0;
     // Sleeps until now_us() >= t, keeping the window alive.

@@ -14,7 +14,7 @@ void read(host::KeyEvent& ev) {
             g_peeked.pop_front();
         } else {
             host::get().present();
-            host::get().poll_key(ev, true);
+            host::get().wait_key(ev, host::kForever);
         }
         if (ev.close) {
             host::on_close();
@@ -29,7 +29,7 @@ bool waiting() {
     if (!g_peeked.empty()) return true;
     host::KeyEvent ev;
     host::get().present();
-    if (host::get().poll_key(ev, false)) {
+    if (host::get().wait_key(ev, 0)) {
         g_peeked.push_back(ev);
         return true;
     }

@@ -50,8 +50,7 @@ void paper() {
 void wait(int stop) {
     if (stop <= 0) return;
     const long start = dos::clock();
-    while (dos::clock() < start + stop) {
-    }
+    while (dos::clock() < start + stop) dos::sleep_to_tick(start + stop);
 }
 
 int qd_starting(int px, int py) {

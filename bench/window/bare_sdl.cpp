@@ -1,5 +1,6 @@
 // The yardstick: a bare SDL2 program that opens a 1280 x 960 window and presents one
 // 8-bit frame through the window surface. Prints the time from MB_LAUNCH_NS and its memory.
+// With --idle it then waits for events until the window is closed (the idle yardstick).
 #include <SDL.h>
 
 #include <cstdio>
@@ -8,7 +9,8 @@
 #include <ctime>
 #include <vector>
 
-int main() {
+int main(int argc, char** argv) {
+    bool idle = argc > 1 && std::strcmp(argv[1], "--idle") == 0;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960, SDL_WINDOW_SHOWN);
@@ -38,6 +40,8 @@ int main() {
         std::fclose(f);
     }
     std::fprintf(stderr, "first frame %.1f ms, resident %ld kB\n", ms, rss);
+    for (SDL_Event e; idle && SDL_WaitEvent(&e);)
+        if (e.type == SDL_QUIT) break;
     SDL_DestroyWindow(w);
     SDL_Quit();
     return 0;

@@ -121,7 +121,7 @@ void keys(const std::string& script) {
 void clear_keys() {
     while (host().pending()) {
         host::KeyEvent ev;
-        host().poll_key(ev, false);
+        host().wait_key(ev, 0);
     }
 }
 
