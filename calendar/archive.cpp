@@ -143,8 +143,7 @@ void Dragon_Master(long file) {
     box_pro(100, 100);
     hputs(J("  정말로 삭제해도 됩니까 ?? "));
     if (yes()) {
-        std::string target = dos::resolve(path_of(chosen).c_str());
-        if (std::remove(target.c_str()) != 0) {
+        if (dos::remove_file(path_of(chosen).c_str()) != 0) {
             file_error_box("Error opening file.", J("  일기를 지우지 못했어요. 그대로 있어요."));
         } else {
             tell(100, 100, J("  삭제되었습니다.  "), 6);
@@ -153,8 +152,7 @@ void Dragon_Master(long file) {
             for (long from = chosen + kIndexStep; from < file + 9 * kIndexStep + 1; from += kIndexStep) {
                 std::string src = dos::resolve(path_of(from).c_str());
                 if (!dos::exists(src.c_str())) break;
-                std::string dst = dos::resolve(path_of(from - kIndexStep).c_str());
-                if (std::rename(src.c_str(), dst.c_str()) != 0) {
+                if (dos::rename_file(src.c_str(), path_of(from - kIndexStep).c_str()) != 0) {
                     file_error_box("Error opening file.",
                                    J("  뒤의 일기 번호를 옮기지 못했어요. 일기는 그대로 있어요."));
                     break;

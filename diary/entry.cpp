@@ -1,10 +1,7 @@
 // The current entry, the entry file format, entry names and paths.
 #include "diary/entry.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -177,12 +174,9 @@ std::string entry_title(const NEWMARU& head) {
 
 int make_parent_dirs(const char* path) {
     std::string p = dos::resolve(path);
-    for (size_t slash = p.find('/', 1); slash != std::string::npos; slash = p.find('/', slash + 1)) {
-        std::string dir = p.substr(0, slash);
-        if (dos::exists(dir.c_str())) continue;
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return -1;
-    }
-    return 0;
+    size_t slash = p.rfind('/');
+    if (slash == std::string::npos || slash == 0) return 0;
+    return dos::make_dirs(p.substr(0, slash));
 }
 
 int entry_write(const char* path) {

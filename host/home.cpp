@@ -21,13 +21,6 @@ bool is_dir(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool make_dirs(const std::string& p) {
-    if (p.empty() || is_dir(p)) return true;
-    size_t slash = p.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !make_dirs(p.substr(0, slash))) return false;
-    return ::mkdir(p.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 std::string exe_dir() {
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -72,7 +65,7 @@ bool enter(const std::string& given, const std::string& data_dir) {
         else dir = "./marubyeol-home";
     }
     bool fresh = !is_dir(dir);
-    if (!make_dirs(dir)) {
+    if (dos::make_dirs(dir) != 0) {
         std::fprintf(stderr, "cannot create the diary home %s: %s\n", dir.c_str(), std::strerror(errno));
         return false;
     }

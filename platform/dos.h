@@ -91,3 +91,39 @@ void set_data_dir(const std::string& dir);
 // Ends the program: lets the host finish (final shot, audio) and exits with `code`.
 [[noreturn]] void exit_program(int code);
 }  // namespace dos
+
+// Directories, removal and renaming. Names follow the DOS name rules above.
+namespace dos {
+// The current directory as an absolute path; "" when it cannot be read.
+std::string current_dir();
+// Makes `name` the current directory. False when it cannot.
+bool change_dir(const char* name);
+// True when `name` is a directory.
+bool is_directory(const char* name);
+// Makes every missing directory of `path` (spelled as given), owner-only.
+// Returns 0, or -1 when one cannot be made.
+int make_dirs(const std::string& path);
+// Removes a file. Returns 0, or -1 when it cannot.
+int remove_file(const char* name);
+// Renames a file (over `to` if it exists). Returns 0, or -1 when it cannot.
+int rename_file(const char* from, const char* to);
+
+// Remembers the current directory and goes back to it when it goes out of scope,
+// unless keep() is called first.
+class DirectoryGuard {
+public:
+    DirectoryGuard() : saved_(current_dir()) {}
+    ~DirectoryGuard() { if (!kept_) restore(); }
+    DirectoryGuard(const DirectoryGuard&) = delete;
+    DirectoryGuard& operator=(const DirectoryGuard&) = delete;
+    // False when the current directory could not be read: nothing will be put back.
+    bool saved() const { return !saved_.empty(); }
+    // Goes back now. False when it cannot (or nothing was saved).
+    bool restore() { return saved() && change_dir(saved_.c_str()); }
+    // The directory changed to stays current.
+    void keep() { kept_ = true; }
+private:
+    std::string saved_;
+    bool kept_ = false;
+};
+}  // namespace dos

@@ -1,8 +1,5 @@
 #include "listbox.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -98,11 +95,6 @@ int read_key() {
     if (k == 0) return keycode::extended(getch());
     return k;
 }
-
-bool is_directory(const char* name) {
-    struct stat st;
-    return ::stat(name, &st) == 0 && S_ISDIR(st.st_mode);
-}
 }  // namespace
 
 int comp(const void* s1, const void* s2) {
@@ -111,12 +103,12 @@ int comp(const void* s1, const void* s2) {
 
 char* current_directory(char* path, size_t size) {
     if (!path || size == 0) return path;
-    std::vector<char> buf(4096);
-    if (!::getcwd(buf.data(), buf.size()) || std::strlen(buf.data()) + 1 > size) {
+    std::string here = dos::current_dir();
+    if (here.empty() || here.size() + 1 > size) {
         std::snprintf(path, size, ".");
         return path;
     }
-    std::snprintf(path, size, "%s", buf.data());
+    std::snprintf(path, size, "%s", here.c_str());
     return path;
 }
 
@@ -250,15 +242,14 @@ char* listbox2(const char* find, const char* title, int px, int py) {
 }
 
 char* listman(const char* find, const char* title, char* IMSfiledir, int px, int py) {
-    char start[4096];
-    const bool have_start = ::getcwd(start, sizeof start) != nullptr;
+    dos::DirectoryGuard start;  // the caller's directory is current again on return
     SavedRegion under = region_save(px, py, px + 175, py + 320);
     if (std::strcmp(find, "*.ims") == 0) {
         std::string music = dos::resolve(Return_ims_directory());
-        if (!music.empty() && ::chdir(music.c_str()) == 0) {
+        if (!music.empty() && dos::change_dir(music.c_str())) {
             char probe[80];
             // a music directory too long to report is not used
-            if (std::strcmp(current_directory(probe, sizeof probe), ".") == 0 && have_start && ::chdir(start) != 0) {}
+            if (std::strcmp(current_directory(probe, sizeof probe), ".") == 0) start.restore();
         }
     }
     char* name;
@@ -266,16 +257,15 @@ char* listman(const char* find, const char* title, char* IMSfiledir, int px, int
         name = listbox2(find, title, px, py);
         current_directory(IMSfiledir);
         if (std::strcmp(name, kListCancel) == 0) break;
-        if (!is_directory(name)) break;
-        char here[4096];
-        if (::getcwd(here, sizeof here) && ::chdir(name) == 0) {
+        if (!dos::is_directory(name)) break;
+        dos::DirectoryGuard here;
+        if (here.saved() && dos::change_dir(name)) {
             char probe[80];
             // a directory whose path the caller could not be told is not entered
-            if (std::strcmp(current_directory(probe, sizeof probe), ".") == 0 && ::chdir(here) != 0) {}
+            if (std::strcmp(current_directory(probe, sizeof probe), ".") != 0) here.keep();
         }
         region_put_back(under);
     }
     region_restore(under);
-    if (have_start && ::chdir(start) != 0) {}
     return name;
 }

@@ -44,6 +44,43 @@ TEST(Dos, CaseInsensitiveLookupAndAtomicWrite) {
     ::chmod("Sub", 0700);
 }
 
+TEST(Dos, DirectoriesRemovalAndRenaming) {
+    testing_support::fresh_home();
+    const std::string home = dos::current_dir();
+    ASSERT_FALSE(home.empty());
+    ASSERT_EQ(dos::make_dirs("Deep/er/est"), 0);
+    EXPECT_TRUE(dos::is_directory("DEEP/ER/EST"));
+    struct stat st;
+    ASSERT_EQ(::stat("Deep/er", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(dos::make_dirs("Deep/er"), 0);  // already there
+    write_file("Deep/File.TXT", "x");
+    EXPECT_FALSE(dos::is_directory("deep/file.txt"));
+    EXPECT_EQ(dos::make_dirs("Deep/File.TXT/below"), -1);
+
+    {
+        dos::DirectoryGuard guard;
+        ASSERT_TRUE(dos::change_dir("deep\\ER"));
+        EXPECT_EQ(dos::current_dir(), home + "/Deep/er");
+        EXPECT_FALSE(dos::change_dir("nowhere"));
+    }
+    EXPECT_EQ(dos::current_dir(), home);  // put back on leaving the scope
+    {
+        dos::DirectoryGuard guard;
+        ASSERT_TRUE(dos::change_dir("DEEP"));
+        guard.keep();
+    }
+    EXPECT_EQ(dos::current_dir(), home + "/Deep");
+    ASSERT_TRUE(dos::change_dir(home.c_str()));
+
+    EXPECT_EQ(dos::rename_file("deep/file.txt", "DEEP/Moved.txt"), 0);
+    EXPECT_EQ(read_file("Deep/Moved.txt"), "x");
+    EXPECT_EQ(dos::rename_file("deep/file.txt", "deep/again.txt"), -1);  // gone
+    EXPECT_EQ(dos::remove_file("DEEP/MOVED.TXT"), 0);
+    EXPECT_FALSE(dos::exists("Deep/Moved.txt"));
+    EXPECT_EQ(dos::remove_file("Deep/Moved.txt"), -1);
+}
+
 TEST(Dos, NewFilesGoIntoTheDirectoryFoundWithoutCase) {
     testing_support::fresh_home();
     ::mkdir("Diary", 0700);
