@@ -7,6 +7,7 @@
 #include "config/password.h"
 #include "config/records.h"
 #include "config/settings.h"
+#include "diary/delete_entry.h"
 #include "diary/editor.h"
 #include "diary/entry.h"
 #include "diary/textfile.h"
@@ -85,6 +86,16 @@ void Random_Menu() {
     for (int i = 0; i < 3; ++i) menu_data.string[i] = kTitles[r][i];
 }
 
+namespace {
+// What a killed run left: an unfinished delete is finished, temporary files go.
+void tidy_home() {
+    finish_interrupted_delete();
+    dos::remove_stale_temps(".", true);
+    const char* data = Return_data_directory();
+    if (*data) dos::remove_stale_temps(dos::resolve(data));
+}
+}  // namespace
+
 void quit_program() {
     if (Return_playims() == 1) Off_music();
     dos::exit_program(0);
@@ -100,8 +111,10 @@ void run() {
     qd_starting(86, 30);
     XMMlibinit();
     Random_Menu();
+    Default_config();  // what a damaged settings file lacks keeps the defaults
     if (dos::exists("DALMURI.CFG")) Load_DALMURI_CFG();
     else Creat_DALMURI_CFG();
+    tidy_home();
     design();
     if (!dos::exists("YATOP.KOR")) {
         // A first start: the delivered user file from the data folder.
@@ -113,7 +126,9 @@ void run() {
     Change_Cursor();
     hsetoutputmode(_putORfont16);
     Creat_YATOP_KOR();
-    if (asks_password(Return_Pass_On_Off())) Input_Password(1);
+    // Settings that cannot be read do not say the password may be skipped.
+    if (asks_password(Return_Pass_On_Off()) || (Settings_damaged() && user_data.password[0]))
+        Input_Password(1);
     if (starts_music(Return_Pass_On_Off())) playboy();
 
     for (;;) {

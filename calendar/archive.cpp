@@ -10,6 +10,7 @@
 #include "calendar/calendar.h"
 #include "config/password.h"
 #include "config/records.h"
+#include "diary/delete_entry.h"
 #include "diary/editor.h"
 #include "diary/entry.h"
 #include "diary/textfile.h"
@@ -143,21 +144,16 @@ void Dragon_Master(long file) {
     box_pro(100, 100);
     hputs(J("  정말로 삭제해도 됩니까 ?? "));
     if (yes()) {
-        if (dos::remove_file(path_of(chosen).c_str()) != 0) {
+        // The files change first and the message comes last, so that a kill
+        // while it shows has nothing left to spoil.
+        int r = delete_entry(file, int((chosen - file) / kIndexStep) + 1);
+        if (r == kNotDeleted) {
             file_error_box("Error opening file.", J("  일기를 지우지 못했어요. 그대로 있어요."));
         } else {
+            whole_screen();
             tell(100, 100, J("  삭제되었습니다.  "), 6);
-            // The later entries of the day move down one index each, by renaming,
-            // so that none exists twice or goes missing on the way.
-            for (long from = chosen + kIndexStep; from < file + 9 * kIndexStep + 1; from += kIndexStep) {
-                std::string src = dos::resolve(path_of(from).c_str());
-                if (!dos::exists(src.c_str())) break;
-                if (dos::rename_file(src.c_str(), path_of(from - kIndexStep).c_str()) != 0) {
-                    file_error_box("Error opening file.",
-                                   J("  뒤의 일기 번호를 옮기지 못했어요. 일기는 그대로 있어요."));
-                    break;
-                }
-            }
+            if (r == kRenumberUnfinished)
+                file_error_box("Error opening file.", J("  뒤의 일기 번호를 옮기지 못했어요. 일기는 그대로 있어요."));
         }
     }
     whole_screen();

@@ -10,14 +10,19 @@ alignas(2) qd_config_struct config_data;
 qd_user_struct user_data;
 
 namespace {
+bool g_settings_damaged = false;
+
 // Reads up to `size` bytes of `name` over `rec`; a short file fills only the leading fields.
-void read_block(const char* name, void* rec, size_t size) {
+// Returns the bytes read, or -1 when the file cannot be opened.
+long read_block(const char* name, void* rec, size_t size) {
     FILE* f = dos::open(name, "rb");
-    if (!f) puterr("Error opening file.", 1);
+    if (!f) return -1;
     unsigned char buf[256];
     size_t n = std::fread(buf, 1, size, f);
+    bool failed = std::ferror(f) != 0;
     std::fclose(f);
     std::memcpy(rec, buf, n);
+    return failed ? -1 : long(n);
 }
 
 // A string field that fills its slot is cut at the slot's last byte, so that readers stop inside it.
@@ -45,7 +50,8 @@ void Creat_DALMURI_CFG() {
 }
 
 void Load_DALMURI_CFG() {
-    read_block("dalmuri.cfg", &config_data, sizeof config_data);
+    // What cannot be read keeps the values in memory; the start-up then asks the password.
+    g_settings_damaged = read_block("dalmuri.cfg", &config_data, sizeof config_data) != long(sizeof config_data);
     end_in_slot(config_data.ims_directory);
     end_in_slot(config_data.ims_file);
     end_in_slot(config_data.data_directory);
@@ -60,8 +66,10 @@ void Save_config() {
     }
 }
 
+bool Settings_damaged() { return g_settings_damaged; }
+
 void Load_password() {
-    read_block("yatop.kor", &user_data, sizeof user_data);
+    if (read_block("yatop.kor", &user_data, sizeof user_data) < 0) puterr("Error opening file.", 1);
     end_in_slot(user_data.name);
     end_in_slot(user_data.password);
 }

@@ -37,6 +37,9 @@ inline constexpr const char* kFirstUsePassword = "80461";
 
 void Creat_DALMURI_CFG();
 void Load_DALMURI_CFG();
+// True when the last Load_DALMURI_CFG could not read the whole file (empty, short,
+// not a regular file): the start-up options read from it cannot be trusted.
+bool Settings_damaged();
 void Save_config();
 // Writes dalmuri.cfg whole or not at all; 0, or -1 leaving the old file (no exit).
 int Write_config();

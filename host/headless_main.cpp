@@ -87,7 +87,11 @@ int main(int argc, char** argv) {
     static HeadlessHost h(o);
     h.push(items);
     host::set(&h);
-    if (!home::enter(absolute(home_dir), data_dir)) return 1;
+    switch (home::enter(absolute(home_dir), data_dir)) {
+    case home::Entered::Ok: break;
+    case home::Entered::InUse: return home::kExitInUse;
+    case home::Entered::Failed: return 1;
+    }
     app::run();
     dos::exit_program(0);
 }

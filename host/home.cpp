@@ -52,7 +52,17 @@ std::string choose_data_dir(const std::string& given) {
 #endif
 }
 
-bool enter(const std::string& given, const std::string& data_dir) {
+namespace {
+std::string g_home;
+}
+
+std::string in_use_message() {
+    return "The diary in " + g_home +
+           " is already open in another Marubyeol window; close that one first.\n"
+           "일기장이 이미 다른 창에 열려 있어요. 그 창을 먼저 닫으세요.";
+}
+
+Entered enter(const std::string& given, const std::string& data_dir) {
     ::umask(077);
     std::string dir = given;
     if (dir.empty()) {
@@ -64,18 +74,24 @@ bool enter(const std::string& given, const std::string& data_dir) {
         else if (const char* h = std::getenv("HOME"); h && *h) dir = std::string(h) + "/.local/share/marubyeol";
         else dir = "./marubyeol-home";
     }
-    bool fresh = !is_dir(dir);
+    g_home = dir;
     if (dos::make_dirs(dir) != 0) {
         std::fprintf(stderr, "cannot create the diary home %s: %s\n", dir.c_str(), std::strerror(errno));
-        return false;
+        return Entered::Failed;
     }
-    if (fresh) ::chmod(dir.c_str(), 0700);
     if (::chdir(dir.c_str()) != 0) {
         std::fprintf(stderr, "cannot enter the diary home %s: %s\n", dir.c_str(), std::strerror(errno));
-        return false;
+        return Entered::Failed;
+    }
+    // Nothing in the home is touched before the lock is ours. A home where no lock
+    // can be made (read-only) is used without one.
+    if (dos::lock_dir(".") == dos::Lock::InUse) {
+        std::fprintf(stderr, "marubyeol: %s\n", in_use_message().c_str());
+        return Entered::InUse;
     }
     if (!dos::exists("DATA")) ::mkdir("DATA", 0700);
     if (!dos::exists("IMS")) ::mkdir("IMS", 0700);
+    dos::make_owner_only(".", true);
     std::string ims_dir = dos::resolve("IMS");
     std::string src = data_dir + "/IMS";
     if (DIR* d = ::opendir(src.c_str())) {
@@ -85,7 +101,7 @@ bool enter(const std::string& given, const std::string& data_dir) {
         }
         ::closedir(d);
     }
-    return true;
+    return Entered::Ok;
 }
 void local_today(int& year, int& month, int& day) {
     std::time_t t = std::time(nullptr);

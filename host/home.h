@@ -8,10 +8,17 @@ namespace home {
 // installation's folder. Returns it.
 std::string choose_data_dir(const std::string& given);
 // Picks the home: `given`, else $MARUBYEOL_HOME, else $XDG_DATA_HOME/marubyeol
-// (~/.local/share/marubyeol). Creates it owner-only with DATA/ and IMS/, copies
-// the delivered songs and banks into IMS/ when missing, and makes it the current
-// directory. Sets umask 077. Returns false with a message on stderr on failure.
-bool enter(const std::string& given, const std::string& data_dir);
+// (~/.local/share/marubyeol), makes it the current directory and locks it for
+// this process. Then makes it and its folders owner-only, lays out DATA/ and IMS/
+// and copies the delivered songs and banks into IMS/ when missing. Sets umask 077.
+// A home another copy of the program holds is left untouched (InUse). Failures
+// are told on stderr.
+enum class Entered { Ok, Failed, InUse };
+Entered enter(const std::string& given, const std::string& data_dir);
+// The exit code of a start that found the diary already open.
+inline constexpr int kExitInUse = 4;
+// The message for that start.
+std::string in_use_message();
 // Today's local date.
 void local_today(int& year, int& month, int& day);
 }  // namespace home

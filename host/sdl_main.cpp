@@ -478,11 +478,18 @@ int main(int argc, char** argv) {
     if (int rc = options::parse(argc, argv, 1, opt, stdout, stderr); rc >= 0) return rc;
     std::string data_dir = home::choose_data_dir("");
     dos::set_data_dir(data_dir);
+    // The home first: a diary already open elsewhere gets no second window.
+    switch (home::enter("", data_dir)) {
+    case home::Entered::Ok: break;
+    case home::Entered::InUse:
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "마루별", home::in_use_message().c_str(), nullptr);
+        return home::kExitInUse;
+    case home::Entered::Failed: return 1;
+    }
     static SdlHost sdl;
     static NoDisplayHost none;
     if (sdl.init(opt, data_dir)) host::set(&sdl);
     else host::set(&none);
-    if (!home::enter("", data_dir)) return 1;
     app::run();
     dos::exit_program(0);
 }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,41 +216,193 @@ std::string resolve(const char* name) {
     return out;
 }
 
-FILE* open(const char* name, const char* mode) { return std::fopen(resolve(name).c_str(), mode); }
+FILE* open_path(const std::string& path, const char* mode) {
+    if (!mode || !*mode) return nullptr;
+    const bool plus = std::strchr(mode, '+') != nullptr;
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    switch (mode[0]) {
+    case 'r': flags |= plus ? O_RDWR : O_RDONLY; break;
+    case 'w': flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: errno = EINVAL; return nullptr;
+    }
+    // Non-blocking, so that a FIFO of the name cannot hold the program; anything
+    // but a regular file is refused once opened.
+    int fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = ::fdopen(fd, mode);
+    if (!f) ::close(fd);
+    return f;
+}
+
+FILE* open(const char* name, const char* mode) { return open_path(resolve(name), mode); }
 
 bool exists(const char* name) {
     struct stat st;
     return ::stat(resolve(name).c_str(), &st) == 0;
 }
 
-int write_file_atomic(const char* name, const void* data, size_t size) {
-    std::string target = resolve(name);
-    std::string dir = ".";
-    size_t slash = target.rfind('/');
-    if (slash != std::string::npos) dir = slash == 0 ? "/" : target.substr(0, slash);
-    std::string tmpl = dir + "/.mrb-XXXXXX";
+bool is_regular_file(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string dir_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool is_temp_name(const char* name) {
+    return name && std::strncmp(name, kTempPrefix, sizeof kTempPrefix - 1) == 0;
+}
+
+int create_temp(const std::string& dir, std::string& path) {
+    std::string tmpl = dir + "/" + kTempPrefix + "XXXXXX";
     std::vector<char> t(tmpl.begin(), tmpl.end());
     t.push_back(0);
-    int fd = ::mkstemp(t.data());
+    int fd = ::mkostemp(t.data(), O_CLOEXEC);  // O_EXCL: never opens what is there
+    if (fd < 0) return -1;
+    path = t.data();
+    return fd;
+}
+
+void discard_temp(int fd, const std::string& temp) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+}
+
+void sync_dir(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+int commit_temp(int fd, const std::string& temp, const std::string& target) {
+    bool ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        errno = e;
+        return -1;
+    }
+    sync_dir(dir_of(target));
+    return 0;
+}
+
+int write_path_atomic(const std::string& target, const void* data, size_t size) {
+    std::string temp;
+    int fd = create_temp(dir_of(target), temp);
     if (fd < 0) return -1;
     const char* p = static_cast<const char*>(data);
     size_t left = size;
-    bool ok = true;
     while (left > 0) {
         ssize_t w = ::write(fd, p, left);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            int e = errno;
+            discard_temp(fd, temp);
+            errno = e;
+            return -1;
         }
         p += w;
         left -= size_t(w);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(t.data(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(t.data());
-    return ok ? 0 : -1;
+    return commit_temp(fd, temp, target);
+}
+
+int write_file_atomic(const char* name, const void* data, size_t size) {
+    return write_path_atomic(resolve(name), data, size);
+}
+
+int remove_stale_temps(const std::string& dir, bool subdirs) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    std::vector<std::string> below;
+    while (dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (is_temp_name(e->d_name) && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+            if (::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;
+        } else if (subdirs && S_ISDIR(st.st_mode)) {
+            below.push_back(dir + "/" + e->d_name);
+        }
+    }
+    ::closedir(d);
+    for (const std::string& b : below) removed += remove_stale_temps(b, false);
+    return removed;
+}
+
+
+int rename_no_replace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // a file system without the flag: a hard link cannot replace either
+    if (::link(from.c_str(), to.c_str()) != 0) return -1;
+    return ::unlink(from.c_str());
+}
+
+namespace {
+bool owner_only(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (st.st_uid != ::geteuid() || (st.st_mode & 0777) == 0700) return true;
+    return ::fchmod(fd, 0700) == 0;
+}
+}  // namespace
+
+bool make_owner_only(const std::string& dir, bool subdirs) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    owner_only(fd);
+    if (subdirs) {
+        if (DIR* d = ::fdopendir(::dup(fd))) {
+            while (dirent* e = ::readdir(d)) {
+                if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+                int sub = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+                if (sub < 0) continue;
+                owner_only(sub);
+                ::close(sub);
+            }
+            ::closedir(d);
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+Lock lock_dir(const std::string& dir) {
+    static int held = -1;  // kept open for the rest of the process
+    if (held >= 0) return Lock::Held;
+    const std::string path = dir + "/" + kLockName;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);  // a read-only home
+    if (fd < 0) return Lock::Unavailable;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Lock::Unavailable;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return busy ? Lock::InUse : Lock::Unavailable;
+    }
+    held = fd;
+    return Lock::Held;
 }
 
 bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap) {
@@ -280,7 +433,7 @@ std::string data_path(const char* name) {
 
 FILE* open_data(const char* name) {
     std::string p = data_path(name);
-    return p.empty() ? nullptr : std::fopen(p.c_str(), "rb");
+    return p.empty() ? nullptr : open_path(p, "rb");
 }
 
 void exit_program(int code) {

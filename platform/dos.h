@@ -72,15 +72,59 @@ namespace dos {
 // spelling, after the existing directories found: "data/NEW" gives "DATA/NEW".
 // A backslash in `name` is read as a path separator.
 std::string resolve(const char* name);
-// fopen with the DOS name rules; a new file gets the name as spelled.
+// fopen with the DOS name rules; a new file gets the name as spelled. Only a
+// regular file is opened, and opening never waits (a FIFO or a directory of the
+// name gives nullptr at once).
 FILE* open(const char* name, const char* mode);
+// The same for a host path taken as it is.
+FILE* open_path(const std::string& path, const char* mode);
 // True when a status query on the name succeeds (any case).
 bool exists(const char* name);
+// True when the host path is a regular file (or a link to one).
+bool is_regular_file(const std::string& path);
 // Writes `size` bytes to `name` whole or not at all: a temporary file in the same
-// directory, flushed and renamed over the target. Returns 0, or -1 leaving the old file.
+// directory, flushed and renamed over the target (a link there is replaced, not
+// followed), then the directory flushed. Returns 0, or -1 leaving the old file and
+// no temporary file.
 int write_file_atomic(const char* name, const void* data, size_t size);
+// The same for a host path taken as it is.
+int write_path_atomic(const std::string& path, const void* data, size_t size);
+
+// Temporary files. Every file the program writes is first a temporary file beside
+// its target, named kTempPrefix and six letters; a name with this prefix is never a
+// file of the diary, so one left by a killed run can be removed at the next start.
+inline constexpr char kTempPrefix[] = ".mrb-";
+bool is_temp_name(const char* name);
+// Creates an owner-only temporary file in `dir` (exclusive, never a link). Returns
+// its descriptor and sets `path`, or -1.
+int create_temp(const std::string& dir, std::string& path);
+// Flushes and closes `fd`, renames `temp` over `target` and flushes the directory.
+// On any failure the temporary file is removed. Returns 0 or -1.
+int commit_temp(int fd, const std::string& temp, const std::string& target);
+// Closes and removes a temporary file that is not wanted after all.
+void discard_temp(int fd, const std::string& temp);
+// Removes the temporary files of our naming in `dir` (and, with `subdirs`, in its
+// direct subdirectories). Returns how many were removed.
+int remove_stale_temps(const std::string& dir, bool subdirs = false);
+
+// Flushes a directory, so that renames and removals in it survive a power cut.
+void sync_dir(const std::string& dir);
+// The directory part of a host path ("." when it has none).
+std::string dir_of(const std::string& path);
+
+// Makes a directory owner-only (rwx------) when it is ours and wider; with
+// `subdirs` also its direct subdirectories (links are not followed). False when
+// `dir` cannot be opened.
+bool make_owner_only(const std::string& dir, bool subdirs = false);
+
+// An exclusive lock on a directory, held until the process ends (a kill releases
+// it too). The lock lives in the file kLockName there.
+inline constexpr char kLockName[] = ".marubyeol.lock";
+enum class Lock { Held, InUse, Unavailable };
+Lock lock_dir(const std::string& dir);
+
 // Reads at most `cap` bytes of a file (DOS name rules) into `out`. False when it
-// cannot be opened or a read fails.
+// cannot be opened (not a regular file) or a read fails.
 bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap = SIZE_MAX);
 // The delivered data: a name is looked up in the current directory (the diary home)
 // first, then in the data folder. Returns the path to open, or "" when neither has it.
@@ -107,6 +151,9 @@ int make_dirs(const std::string& path);
 int remove_file(const char* name);
 // Renames a file (over `to` if it exists). Returns 0, or -1 when it cannot.
 int rename_file(const char* from, const char* to);
+// Renames a host path only when nothing has the new name (never replaces a
+// file). Returns 0, or -1 when it cannot.
+int rename_no_replace(const std::string& from, const std::string& to);
 
 // Remembers the current directory and goes back to it when it goes out of scope,
 // unless keep() is called first.

@@ -22,20 +22,13 @@ bool g_have389 = false;
 enum Kind : unsigned char { kUnknown, kOther, kInitial, kMedial, kFinal };
 Kind g_kinds[3][128];
 
-bool readable(const std::string& p) {
-    FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
-
 void init() {
     if (g_ic) return;
     hangul_init();
     const std::string paths[] = {dos::data_dir() + "/keyboards/" + kFile389,
                                  std::string(MB_SOURCE_DIR) + "/platform/keyboards/" + kFile389};
     for (const std::string& p : paths) {
-        if (!readable(p)) continue;
+        if (!dos::is_regular_file(p)) continue;  // a directory or FIFO would hold the reader
         if (HangulKeyboard* kb = hangul_keyboard_new_from_file(p.c_str())) {
             const char* id = hangul_keyboard_list_register_keyboard(kb);
             g_have389 = id && std::string(id) == t389.id;

@@ -30,29 +30,27 @@ void load_default_palette() {
     uint8_t pal[768];
     for (int i = 0; i < 256; ++i) pal[i * 3] = pal[i * 3 + 1] = pal[i * 3 + 2] = uint8_t(i);
     std::string path = dos::data_path("marubyeol.pal");
-    if (!path.empty()) {
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            uint8_t tmp[768];
-            if (std::fread(tmp, 1, 768, f) == 768) std::memcpy(pal, tmp, 768);
-            std::fclose(f);
-        }
-    }
+    std::vector<uint8_t> bytes;
+    if (!path.empty() && dos::read_file(path.c_str(), bytes, 768) && bytes.size() == 768) std::memcpy(pal, bytes.data(), 768);
     set_palette(pal);
 }
 
-bool save_png(const char* path) {
-    std::string tmp = std::string(path) + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
+namespace {
+void append_png(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+void flush_png(png_structp) {}
+
+// The screen as a PNG image in memory.
+bool encode_png(std::vector<uint8_t>& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        std::remove(tmp.c_str());
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &out, append_png, flush_png);
     png_set_IHDR(png, info, 640, 480, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 3);
@@ -64,7 +62,14 @@ bool save_png(const char* path) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    bool ok = std::fclose(f) == 0;
-    return ok && std::rename(tmp.c_str(), path) == 0;
+    return true;
+}
+}  // namespace
+
+bool save_png(const char* path) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(256 * 1024);
+    if (!encode_png(bytes)) return false;
+    return dos::write_path_atomic(path, bytes.data(), bytes.size()) == 0;
 }
 }  // namespace screen

@@ -68,6 +68,19 @@ TEST(CalendarArchive, DeleteMovesLaterEntriesDown) {
     EXPECT_EQ(Find_Number(k0305), 3);
 }
 
+TEST(CalendarArchive, DeleteRenumbersOnToTheNinthIndexPastAGap) {
+    home();
+    put_entry(1997, 3, 5, 1, entry_file("title 1", {"entry 1"}));
+    put_entry(1997, 3, 5, 2, entry_file("title 2", {"entry 2"}));
+    put_entry(1997, 3, 5, 4, entry_file("title 4", {"entry 4"}));
+    keys("{Enter}{Down}{Enter}");  // entry 1 of the two counted, yes
+    Dragon_Master(k0305);
+    EXPECT_EQ(entry_text(1997, 3, 5, 1), entry_file("title 2", {"entry 2"}));
+    EXPECT_FALSE(exists(entry_path(1997, 3, 5, 2)));
+    EXPECT_EQ(entry_text(1997, 3, 5, 3), entry_file("title 4", {"entry 4"}));
+    EXPECT_FALSE(exists(entry_path(1997, 3, 5, 4)));
+}
+
 TEST(CalendarArchive, DeleteOnlyAndNinthEntry) {
     home();
     day_of(1);
