@@ -13,5 +13,7 @@ extern int date_check;
 int Return_Date_Check();
 void Random_Menu();
 void randomize();
-// What the quit item does: stops the music and ends the program with code 0.
-[[noreturn]] void quit_program();
+// What the quit item and the window's close button do: with unsaved text asks
+// first (and returns when the user goes back); then stops the music and ends the
+// program with code 0.
+void quit_program();

@@ -10,6 +10,7 @@
 #include "diary/delete_entry.h"
 #include "diary/editor.h"
 #include "diary/entry.h"
+#include "diary/recovery.h"
 #include "diary/textfile.h"
 #include "diary/today.h"
 #include "media/help.h"
@@ -97,6 +98,14 @@ void tidy_home() {
 }  // namespace
 
 void quit_program() {
+    // A second close while the question is open leaves (the recovery copy stays).
+    static bool asking = false;
+    if (!asking) {
+        asking = true;
+        bool leave = recovery::may_leave();
+        asking = false;
+        if (!leave) return;
+    }
     if (Return_playims() == 1) Off_music();
     dos::exit_program(0);
 }
@@ -129,6 +138,7 @@ void run() {
     // Settings that cannot be read do not say the password may be skipped.
     if (asks_password(Return_Pass_On_Off()) || (Settings_damaged() && user_data.password[0]))
         Input_Password(1);
+    recovery::offer();
     if (starts_music(Return_Pass_On_Off())) playboy();
 
     for (;;) {
@@ -140,7 +150,7 @@ void run() {
         switch (cur_top * 10 + cur_sub) {
         case 0: special(60, 150, 3); break;
         case 1: Set_enviroment(); break;
-        case 2: quit_program();
+        case 2: quit_program(); break;
         case 10:
             ani_eye(388, 19);
             init_title();

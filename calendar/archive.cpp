@@ -13,6 +13,7 @@
 #include "diary/delete_entry.h"
 #include "diary/editor.h"
 #include "diary/entry.h"
+#include "diary/recovery.h"
 #include "diary/textfile.h"
 #include "diary/today.h"
 #include "platform/dos.h"
@@ -47,21 +48,42 @@ void tell(int px, int py, const char* text, int ticks) {
 // The yes/no question: true only for yes.
 bool yes() { return Choice_pull(100, 290, choice_data3) == 1; }
 
+// After a failed store the edit is not thrown away on "no": it is put aside as a
+// text file in the home, or, when even that fails, dropped only on a second yes.
+// True when the question may end.
+bool keep_edit_aside(const std::string& stem) {
+    std::string name = recovery::put_aside(stem);
+    whole_screen();
+    box_pro(200, 200);
+    if (!name.empty()) {
+        hprintf(J("  글을 %s 로 옮겼어요."), name.c_str());
+        getxch();
+        return true;
+    }
+    hputs(J("  글을 옮겨 두지도 못했어요. 정말 버릴까요?"));
+    return yes();
+}
+
 // Asks whether to store the edited entry until it is stored or the answer is no;
 // a failed write asks again, so the text is not thrown away unasked.
-void ask_to_store(const char* question, const std::function<int()>& store) {
+void ask_to_store(const char* question, const std::function<int()>& store, const std::string& stem) {
     whole_screen();
     uint8_t* under = Screen_save(200, 200, 595, 268);
+    bool failed = false;
     for (;;) {
         box_pro(200, 200);
         hputs(question);
-        if (!yes()) break;
+        if (!yes()) {
+            if (!failed || keep_edit_aside(stem)) break;
+            continue;
+        }
         int r = store();
         whole_screen();
         if (r == 0) {
             tell(200, 200, J("  저장되었습니다.  "), 6);
             break;
         }
+        failed = true;
     }
     whole_screen();
     hputimage(200, 200, under);
@@ -203,7 +225,7 @@ void Dragon_Edit(long file) {
     newedit();
 
     ask_to_store(listed ? J("   수정된걸 저장 할래요? ( 아님 원래대로.) ") : J(" 수정된걸 저장 할래요? ( 아님 원래대로.) "),
-                 [&] { return SaveNewMaru(path.c_str()); });
+                 [&] { return SaveNewMaru(path.c_str()); }, "UNSTORED-" + entry_name(chosen));
     BoOk();
     clear_entry();
 }
@@ -213,7 +235,8 @@ void Insert_File(int hx, int hy, int year, int moon) {
     whole_screen();
     newedit();
 
-    ask_to_store(J(" 저장 할래요? (저장 안하면 지워짐.) "), [&] { return Save_Avatar(savefile.c_str()); });
+    ask_to_store(J(" 저장 할래요? (저장 안하면 지워짐.) "), [&] { return Save_Avatar(savefile.c_str()); },
+                 "UNSTORED-" + savefile);
     Book_View();
     whole_screen();
     clear_entry();

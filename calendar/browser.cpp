@@ -10,6 +10,7 @@
 #include "calendar/archive.h"
 #include "calendar/calendar.h"
 #include "diary/entry.h"
+#include "diary/recovery.h"
 #include "media/help.h"
 #include "media/kva.h"
 #include "platform/dos.h"
@@ -19,6 +20,7 @@
 #include "ui/boxes.h"
 #include "platform/xms.h"
 #include "ui/choice.h"
+#include "ui/scenery.h"
 
 int TDK_HANDLE = -1;
 uint32_t TDK_SIZE = 0;
@@ -65,27 +67,21 @@ void choice_marker(int hx, int hy) {
     View_KVA_Sprite_Image(kCellW * hx + 24, kCellH * hy + 6, 255, "triangle.kva");
 }
 
-// Today's text, moved out of the current entry while the calendar borrows it.
-struct ParkedText {
-    NEWMARU head;
-    std::array<char*, kMaxLines> lines{};
-};
+// Set when today's text could not be parked on disk: the disk takes no writes,
+// so the commands that write are not offered.
+bool g_read_only = false;
 
-void park(ParkedText& p) {
-    p.head = NewMaru;
-    for (int i = 0; i < kMaxLines; ++i) {
-        p.lines[i] = QD_Line[i];
-        QD_Line[i] = nullptr;
-    }
-}
-
-void unpark(ParkedText& p) {
-    ReSay();
-    NewMaru = p.head;
-    for (int i = 0; i < kMaxLines; ++i) {
-        QD_Line[i] = p.lines[i];
-        p.lines[i] = nullptr;
-    }
+// In the read-only calendar, says why a writing command does nothing.
+bool refused_read_only() {
+    if (!g_read_only) return false;
+    whole_screen();
+    uint8_t* under = Screen_save(100, 100, 495, 168);
+    box_pro(100, 100);
+    hputs(J("  디스크에 쓸 수 없어 지금은 보기만 돼요."));
+    wait(12);
+    hputimage(100, 100, under);
+    farfree(under);
+    return true;
 }
 
 }  // namespace
@@ -214,6 +210,10 @@ void choice_date(int y, int m) {
         }
         if (!command) continue;
 
+        if (command != 'V' && refused_read_only()) {
+            grid_window();
+            continue;
+        }
         if (command == 'I') {
             ReSay();
             init_title();
@@ -296,21 +296,30 @@ void cal_main(int px, int py) {
 
     // Today's text goes to the parking file and, untouched, out of the current
     // entry; it comes back from memory, so a parking file spoilt meanwhile
-    // cannot cost it.
-    if (entry_write("SWAPFILE.KVA") != kEntryOk) {
-        file_error_box("Error opening file.", J("  오늘 글을 맡겨두지 못해 달력을 열지 않아요."));
-        whole_screen();
-        region_restore(band1);
-        region_restore(band2);
-        return;
+    // cannot cost it. When the disk refuses the parking file the calendar still
+    // opens, for reading only, and today's text waits in memory.
+    g_read_only = entry_write("SWAPFILE.KVA") != kEntryOk;
+    if (g_read_only) {
+        uint8_t* under = Screen_save(100, 100, 495, 168);
+        box_semi_pro(100, 100);
+        hsetoutputmode(_putfont16);
+        _CW->backcolor = 126;
+        _CW->forecolor = 15;
+        hputspxy(109, 109, J("  오늘 글을 디스크에 맡기지 못했어요.          "));
+        hputspxy(109, 126, J("  글은 메모리에 그대로 있어요. 달력은 보기만   "));
+        hputspxy(109, 143, J("  돼요.  (아무 키나 누르세요)                  "));
+        hsetoutputmode(_putORfont16);
+        getxch();
+        hputimage(100, 100, under);
+        farfree(under);
     }
-    ParkedText parked;
-    park(parked);
+    recovery::park();
     init_title();
 
     qd_calender(px, py);
 
-    unpark(parked);
+    recovery::unpark();
+    g_read_only = false;
     whole_screen();
     region_restore(band1);
     region_restore(band2);

@@ -6,6 +6,7 @@
 #include "config/records.h"
 #include "calendar/calendar.h"
 #include "diary/entry.h"
+#include "diary/recovery.h"
 #include "diary/today.h"
 #include "app/app.h"
 #include "media/help.h"
@@ -209,6 +210,8 @@ void newedit() {
             show_row(yCaret, QD_Line[cIndex]);
             continue;
         }
+        // A finished line goes into the recovery copy before anything else happens.
+        if (r == keycode::Enter) recovery::keep();
         if (r == keycode::Enter && cIndex != kLastSlot && CHANGE_KEY == 0) {
             if (yCaret == kTextRows) hscrollpxy(0, 0, 504, kRowsBottom, 16);
             else ++yCaret;
@@ -226,6 +229,7 @@ void newedit() {
     hsetoutputmode(_putORfont16);
     hwindowpxy(0, 0, 800, 600);
     restorehanfont();
+    recovery::keep();
     sound_choice();
     region_restore(strip);
 }

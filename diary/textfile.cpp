@@ -8,6 +8,7 @@
 
 #include "config/password.h"
 #include "diary/entry.h"
+#include "diary/recovery.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
@@ -171,7 +172,8 @@ void Enter_The_Sandman() {
     char* name = listman("*.*", J("  파일을 고르세요."), dir, 200, 100);
     if (!name || std::strcmp(name, kListCancel) == 0) return;
     std::string path = dir[0] ? std::string(dir) + "/" + name : std::string(name);
-    LoadText(path.c_str());
+    if (!recovery::may_replace()) return;
+    if (LoadText(path.c_str()) == 0) recovery::settled();
 }
 
 void Master_Of_Puppets(int mode) {

@@ -7,6 +7,7 @@
 #include "config/password.h"
 #include "config/records.h"
 #include "diary/entry.h"
+#include "diary/recovery.h"
 #include "diary/textfile.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
@@ -83,6 +84,7 @@ void delete_yegi() {
     hputs(J("  정말로 지워도 됩니까 ?? "));
     if (Choice_pull(100, 290, kErase) == 1) {
         ReSay();
+        recovery::settled();
         box_pro(100, 100);
         hputs(J("  지워졌습니다. !_! "));
         wait(6);
@@ -96,7 +98,7 @@ constexpr int kFullY[3] = {309, 326, 343};
 const char* const kBlank47 = "                                               ";
 
 // Today has nine entries: the text goes to a plain text file of the user's naming.
-void day_full() {
+int day_full() {
     install_empty_hooks();
     hwindowpxy(0, 0, 800, 600);
     SavedRegion r = region_save(200, 300, 595, 368);
@@ -127,18 +129,27 @@ void day_full() {
     }
     hsetoutputmode(_putORfont16);
     make_parent_dirs(path.c_str());
-    SaveText(path.c_str());
+    int written = SaveText(path.c_str());
     region_restore(r);
+    return written;
 }
 }  // namespace
 
-void save_man() {
-    struct date d;
-    getdate(&d);
-    int k = free_entry_index(d.da_year, d.da_mon, d.da_day);
-    if (k == 0) {
-        day_full();
-        return;
+int store_today() {
+    // The day of a page given back at start, else today.
+    int y, m, d;
+    if (recovery::parked()) {
+        // Alt+X in the calendar's editor: the entry there is stored as one of today.
+        struct date t;
+        getdate(&t);
+        y = t.da_year, m = t.da_mon, d = t.da_day;
+    } else {
+        recovery::page_day(y, m, d);
     }
-    SaveNewMaru(entry_path(d.da_year, d.da_mon, d.da_day, k).c_str());
+    int k = free_entry_index(y, m, d);
+    int r = k == 0 ? day_full() : SaveNewMaru(entry_path(y, m, d, k).c_str());
+    if (r == 0 && !recovery::parked()) recovery::settled();
+    return r;
 }
+
+void save_man() { store_today(); }

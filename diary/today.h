@@ -11,6 +11,9 @@ SavedRegion title_window();
 void delete_title_window(SavedRegion& saved);
 void delete_yegi();
 void save_man();
+// The store command's work: today's page as the next free entry of its day (or,
+// on a full day, a text file of the user's naming). 0 when stored, -1 when not.
+int store_today();
 
 // The text window of the book page, in screen pixels.
 inline constexpr int kTextX1 = 83, kTextY1 = 125, kTextX2 = 587, kTextY2 = 450;

@@ -436,7 +436,18 @@ FILE* open_data(const char* name) {
     return p.empty() ? nullptr : open_path(p, "rb");
 }
 
+namespace {
+void (*g_exit_hook)() = nullptr;
+}
+
+void set_exit_hook(void (*hook)()) { g_exit_hook = hook; }
+
 void exit_program(int code) {
+    // Taken before the call, so an exit from inside the hook does not run it again.
+    if (void (*hook)() = g_exit_hook) {
+        g_exit_hook = nullptr;
+        hook();
+    }
     audio::speaker(0);
     host::get().shutdown(code);
     std::fflush(nullptr);

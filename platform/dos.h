@@ -132,8 +132,11 @@ std::string data_path(const char* name);
 FILE* open_data(const char* name);
 const std::string& data_dir();
 void set_data_dir(const std::string& dir);
-// Ends the program: lets the host finish (final shot, audio) and exits with `code`.
+// Ends the program: runs the exit hook once, lets the host finish (final shot,
+// audio) and exits with `code`.
 [[noreturn]] void exit_program(int code);
+// What exit_program runs first (the diary keeps its unsaved text there).
+void set_exit_hook(void (*hook)());
 }  // namespace dos
 
 // Directories, removal and renaming. Names follow the DOS name rules above.

@@ -23,7 +23,11 @@ void set(Host* h) { g_host = h; }
 void set_close_handler(CloseHandler h) { g_close = h; }
 
 void on_close() {
-    if (g_close) g_close();
+    // The handler ends the program itself, or returns to go on where it was.
+    if (g_close) {
+        g_close();
+        return;
+    }
     dos::exit_program(0);
 }
 }  // namespace host

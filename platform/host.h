@@ -40,7 +40,8 @@ public:
 Host& get();
 void set(Host* h);
 
-// What the window's close button does: set by the program (the quit item).
+// What the window's close button does: set by the program (the quit item). The
+// handler may return, and the program goes on; without one the program ends.
 using CloseHandler = void (*)();
 void set_close_handler(CloseHandler h);
 void on_close();

@@ -210,3 +210,40 @@ TEST(CalendarArchive, FullDayAsksForAName) {
     ASSERT_EQ(LoadNewMaru("DATA/NONAME.TXT"), 0);
     EXPECT_EQ(text(), std::vector<std::string>{"eleven"});
 }
+
+// On a disk that takes no entry, "no" after the failed store does not throw the
+// edit away, as the error box says: it is put aside as a text file in the home.
+TEST(CalendarArchive, AmendThatCannotBeStoredKeepsTheEditOnNo) {
+    home();
+    std::string original = entry_file("title", {"line"}, 'x');
+    put_entry(1997, 3, 5, 1, original);
+    {
+        testing_support::FileSizeLimit full(100);  // room for a short text, not for an entry
+        // Title as it is, " 123" after the line, ESC; yes; the error box; no; the notice.
+        keys("{Enter}{End} 123{Esc}{Down}{Enter}{Enter}{Enter}{Enter}");
+        Dragon_Edit(k0305);
+    }
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+    EXPECT_EQ(entry_text(1997, 3, 5, 1), original);
+    EXPECT_EQ(testing_support::read_file("UNSTORED-19970305.TXT"), "title\r\n\r\nline 123\r\n");
+    EXPECT_TRUE(current_entry_empty());
+}
+
+// When nothing can be written at all, the added entry is dropped only on a
+// second, plain answer; "no" there asks to store again.
+TEST(CalendarArchive, AddThatCannotBeStoredAsksBeforeDroppingIt) {
+    home();
+    {
+        testing_support::FileSizeLimit full(0);
+        keys("t{Enter}x{Enter}{Esc}"         // title, a line, ESC
+             "{Down}{Enter}{Enter}{Enter}"   // yes; the error box; no
+             "{Enter}"                       // "drop it?" no: the question again
+             "{Down}{Enter}{Enter}{Enter}"   // yes; the error box; no
+             "{Down}{Enter}");               // "drop it?" yes
+        Insert_File(3, 1, 1997, 3);
+    }
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+    EXPECT_EQ(Find_Number(k0305), 0);
+    EXPECT_FALSE(exists("UNSTORED-19970305.TXT"));
+    EXPECT_TRUE(current_entry_empty());
+}

@@ -119,15 +119,33 @@ TEST(CalendarBrowser, TodaysTextComesBack) {
     testing_support::clear_keys();
 }
 
-TEST(CalendarBrowser, CalendarDoesNotOpenWhenTodaysTextCannotBeParked) {
+// A full disk: the parking file cannot be written. The calendar opens anyway,
+// says that today's text stays in memory, shows entries but refuses the commands
+// that write, and today's text is back when it closes.
+TEST(CalendarBrowser, FullDiskOpensTheCalendarForReadingOnly) {
     home();
-    ::mkdir("SWAPFILE.KVA", 0700);
-    testing_support::write_file("SWAPFILE.KVA/x", "busy");
+    put_entry(1997, 3, 5, 1, entry_file("old", {"past line"}));
     set_text("today", {"keep me"});
-    keys("{Enter}");  // the error box; the calendar would wait for more
-    cal_main(81, 131);
+    {
+        testing_support::FileSizeLimit full(0);
+        // The notice; the day selection on 5 March; view (two keys: the page, the end);
+        // delete, amend, add and export are refused without a question; leave.
+        keys("{Enter}{Enter}{Down}{Right}{Right}{Right}{Enter}x"
+             "de{Ins}t{Esc}{Esc}");
+        cal_main(81, 131);
+    }
+    EXPECT_EQ(testing_support::host().pending(), 0u);
     EXPECT_EQ(text(), std::vector<std::string>{"keep me"});
     EXPECT_STREQ(NewMaru.title, "today");
+    EXPECT_EQ(entry_text(1997, 3, 5, 1), entry_file("old", {"past line"}));
+    EXPECT_FALSE(exists(entry_path(1997, 3, 5, 2)));
+    EXPECT_FALSE(exists("19970305.TXT"));
+
+    // With room on the disk again the same calendar writes: delete asks its question.
+    keys("{Enter}{Down}{Right}{Right}{Right}d{Down}{Enter}{Esc}{Esc}");
+    cal_main(81, 131);
+    EXPECT_FALSE(exists(entry_path(1997, 3, 5, 1)));
+    EXPECT_EQ(text(), std::vector<std::string>{"keep me"});
 }
 
 // F1 opens the calendar's help (set 4, five keys to page through) in both views;

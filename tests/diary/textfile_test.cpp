@@ -130,7 +130,9 @@ TEST(TextCommands, LoadPicksFromTheListAndSaveWritesTheTypedName) {
     write_file("pick/one.txt", "from the file\r\n");
     ASSERT_EQ(::chdir("pick"), 0);
     
-    keys("{shot textlist}{Down}{Down}{Enter}");  // ".", "..", then the file
+    // ".", "..", then the file; "mine" is not stored, so the program asks first:
+    // the second answer loads without storing.
+    keys("{shot textlist}{Down}{Down}{Enter}{Down}{Enter}");
     Enter_The_Sandman();
     ASSERT_EQ(::chdir(".."), 0);
     EXPECT_EQ(text(), (std::vector<std::string>{"from the file", ""}));

@@ -1,6 +1,8 @@
 #include "harness.h"
 
 #include <png.h>
+#include <sys/resource.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +26,11 @@ HeadlessHost* g_host = nullptr;
 int g_homes = 0;
 std::vector<std::string> g_made;
 
+pid_t g_owner = 0;  // the process that made the homes (not a death test's child)
+
 // Removes the temporary homes this process made.
 void remove_homes() {
-    if (chdir("/tmp") != 0) return;
+    if (getpid() != g_owner || chdir("/tmp") != 0) return;
     for (const std::string& d : g_made) {
         std::string cmd = "rm -rf '" + d + "'";
         if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", d.c_str());
@@ -104,7 +108,10 @@ std::string fresh_home() {
     if (chdir(d) != 0) throw std::runtime_error("chdir");
     ::mkdir("DATA", 0700);
     ::mkdir("IMS", 0700);
-    if (g_made.empty()) std::atexit(remove_homes);
+    if (g_made.empty()) {
+        g_owner = getpid();
+        std::atexit(remove_homes);
+    }
     g_made.push_back(d);
     ++g_homes;
     clear_keys();
@@ -159,6 +166,21 @@ std::string read_file(const std::string& path) {
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    old_cur_ = r.rlim_cur;
+    old_max_ = r.rlim_max;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit r{old_cur_, old_max_};
+    setrlimit(RLIMIT_FSIZE, &r);
 }
 
 int run_harness(const std::string& home, const std::string& script, const std::string& shots,

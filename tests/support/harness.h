@@ -35,6 +35,18 @@ void write_ready_home(const std::string& dir, int pass_on_off, const char* name 
 // Writes a file (for fixtures).
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
+// While it lives, no file of the process may grow past `bytes` (a write beyond
+// fails as on a full disk, also for root).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long old_cur_, old_max_;
+};
 // Runs the harness binary; returns its exit code. `out_dir` gets the shots.
 int run_harness(const std::string& home, const std::string& script, const std::string& shots,
                 const std::string& extra_args = "");

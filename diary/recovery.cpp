@@ -1,0 +1,382 @@
+// Today's page, its recovery copy in the diary home, the start-up offer and the
+// questions before leaving or replacing unsaved text.
+#include "diary/recovery.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "diary/entry.h"
+#include "diary/textfile.h"
+#include "diary/today.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "ui/boxes.h"
+#include "ui/choice.h"
+
+namespace recovery {
+namespace {
+
+constexpr char kMagic[] = "MBRECOV1";  // then the day as 8 digits, then the image
+constexpr size_t kHead = 16;
+
+// What makes the current entry's text: the title ("" when blank) and the lines.
+struct Content {
+    std::string title, lines;
+    bool operator==(const Content&) const = default;
+};
+
+// Today's page while the calendar borrows the current entry.
+struct Page {
+    NEWMARU head{};
+    std::array<char*, kMaxLines> lines{};
+};
+Page g_parked;
+bool g_is_parked = false;
+
+Content g_baseline;  // the page's content when it was last settled
+std::string g_written;        // the copy's bytes as last written, "" for none
+bool g_armed = false;         // the start-up offer has run
+int g_year = 0, g_month = 0, g_day = 0;  // the page's own day, 0 for today
+
+// Exchanges today's parked page with the current entry.
+void swap_parked() {
+    std::swap(NewMaru, g_parked.head);
+    for (int i = 0; i < kMaxLines; ++i) std::swap(QD_Line[i], g_parked.lines[i]);
+}
+
+// Runs fn on today's page as the current entry.
+template <class F>
+auto on_page(F fn) {
+    // While it runs, the page is the current entry and counts as not parked.
+    struct Back {
+        bool swapped;
+        ~Back() {
+            if (!swapped) return;
+            swap_parked();
+            g_is_parked = true;
+        }
+    } back{g_is_parked};
+    if (back.swapped) {
+        swap_parked();
+        g_is_parked = false;
+    }
+    return fn();
+}
+
+// The current entry's content.
+Content content() {
+    Content c;
+    size_t n = strnlen(NewMaru.title, sizeof NewMaru.title);
+    std::string title(NewMaru.title, n);
+    if (title.find_first_not_of(' ') != std::string::npos) c.title = title;
+    for (int i = 0; i < kMaxLines && QD_Line[i]; ++i) {
+        c.lines.append(QD_Line[i], strnlen(QD_Line[i], kLineMax));
+        c.lines.push_back('\n');
+    }
+    return c;
+}
+
+// True when the content holds a character other than blanks and line ends.
+bool has_text(const Content& c) { return !c.title.empty() || c.lines.find_first_not_of(" \n") != std::string::npos; }
+
+// Changed against the settled content; a title reset to blanks is no change.
+bool changed(const Content& now, const Content& base) {
+    return now.lines != base.lines || (!now.title.empty() && now.title != base.title);
+}
+
+void today(int& y, int& m, int& d) {
+    struct date t;
+    getdate(&t);
+    y = t.da_year;
+    m = t.da_mon;
+    d = t.da_day;
+}
+
+std::string copy_bytes() {
+    int y, m, d;
+    page_day(y, m, d);
+    char head[32];
+    std::snprintf(head, sizeof head, "%s%04d%02d%02d", kMagic, y % 10000, m % 100, d % 100);
+    return std::string(head, kHead) + entry_image();
+}
+
+void remove_copy() {
+    if (dos::exists(kFile)) std::remove(dos::resolve(kFile).c_str());
+    g_written.clear();
+}
+
+// Reads the copy: its day and its entry image. False when there is none or it is
+// not one of ours.
+bool read_copy(int& y, int& m, int& d, std::string& image) {
+    std::vector<uint8_t> raw;
+    if (!dos::exists(kFile) || !dos::read_file(kFile, raw, 4u << 20)) return false;
+    std::string s(raw.begin(), raw.end());
+    if (s.size() < kHead + 167 || s.compare(0, 8, kMagic) != 0) return false;
+    if (std::sscanf(s.c_str() + 8, "%4d%2d%2d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    image = s.substr(kHead);
+    return true;
+}
+
+void on_exit() {
+    keep();
+}
+
+// The message box of the questions and the offer: three lines in a framed box.
+struct Box {
+    window_t kept = *_CW;
+    int mode = hgetoutputmode();
+    SavedRegion under;
+    static constexpr int kX = 120, kY = 150;
+    Box() {
+        hwindowpxy(0, 0, 800, 600);
+        under = region_save(kX, kY, kX + 395, kY + 68);
+        box_semi_pro(kX, kY);
+        _CW->backcolor = 126;
+        _CW->forecolor = 15;
+    }
+    // Writes row 0..2 over the whole width of the box.
+    void line(int row, const char* text) {
+        hsetoutputmode(_putfont16);
+        char padded[48];
+        std::memset(padded, ' ', 47);
+        padded[47] = 0;
+        std::memcpy(padded, text, std::min<size_t>(std::strlen(text), 47));
+        hputspxy(kX + 9, kY + 9 + 17 * row, padded);
+    }
+    ~Box() {
+        hwindowpxy(0, 0, 800, 600);
+        region_restore(under);
+        hwindowpxy(kept.x1, kept.y1, kept.x2, kept.y2);
+        *_CW = kept;
+        hsetoutputmode(mode);
+    }
+};
+
+// The three-way question over unsaved text; returns 0, 1 or 2 (ESC gives 2).
+int ask(const char* second, const char* third, const choice_pull_struct& items) {
+    Box box;
+    box.line(0, J("  저장하지 않은 글이 있어요."));
+    box.line(1, second);
+    box.line(2, third);
+    int k = Choice_pull(Box::kX, Box::kY + 84, items);
+    return k == 0 || k == 1 ? k : 2;
+}
+
+int store_today_page() { return on_page([] { return store_today(); }); }
+
+}  // namespace
+
+bool unsaved() {
+    return on_page([] {
+        Content c = content();
+        return changed(c, g_baseline) && has_text(c);
+    });
+}
+
+void settled() {
+    on_page([] {
+        g_baseline = content();
+        return 0;
+    });
+    g_year = g_month = g_day = 0;
+    remove_copy();
+}
+
+int keep() {
+    if (!g_armed) return 0;
+    if (!unsaved()) {
+        if (!g_written.empty() || dos::exists(kFile)) remove_copy();
+        return 0;
+    }
+    std::string bytes = on_page(copy_bytes);
+    if (bytes == g_written) return 0;
+    if (dos::write_file_atomic(kFile, bytes.data(), bytes.size()) != 0) return -1;
+    g_written = std::move(bytes);
+    return 0;
+}
+
+void page_day(int& year, int& month, int& day) {
+    if (g_year) {
+        year = g_year;
+        month = g_month;
+        day = g_day;
+        return;
+    }
+    today(year, month, day);
+}
+
+void park() {
+    if (g_is_parked) return;
+    g_parked.head = NewMaru;
+    for (int i = 0; i < kMaxLines; ++i) {
+        g_parked.lines[i] = QD_Line[i];
+        QD_Line[i] = nullptr;
+    }
+    g_is_parked = true;
+}
+
+void unpark() {
+    if (!g_is_parked) return;
+    ReSay();
+    NewMaru = g_parked.head;
+    for (int i = 0; i < kMaxLines; ++i) {
+        QD_Line[i] = g_parked.lines[i];
+        g_parked.lines[i] = nullptr;
+    }
+    g_is_parked = false;
+}
+
+bool parked() { return g_is_parked; }
+
+void with_page(void (*fn)()) {
+    on_page([fn] {
+        fn();
+        return 0;
+    });
+}
+
+std::string put_aside(const std::string& stem) {
+    std::string bytes;
+    size_t n = strnlen(NewMaru.title, sizeof NewMaru.title);
+    std::string title(NewMaru.title, n);
+    if (title.find_first_not_of(' ') != std::string::npos) bytes = title + "\r\n\r\n";
+    bytes += text_image();
+    for (int k = 1; k < 100; ++k) {
+        std::string name = stem + (k == 1 ? "" : "-" + std::to_string(k)) + ".TXT";
+        if (dos::exists(name.c_str())) continue;
+        return dos::write_file_atomic(name.c_str(), bytes.data(), bytes.size()) == 0 ? name : "";
+    }
+    return "";
+}
+
+namespace {
+void offer_copy() {
+    int y, m, d;
+    std::string image;
+    if (!read_copy(y, m, d, image)) {
+        if (dos::exists(kFile)) {
+            // Not a copy this program can read: set aside under another name, never deleted.
+            std::string aside = std::string(kFile) + ".BAD";
+            std::rename(dos::resolve(kFile).c_str(), dos::resolve(aside.c_str()).c_str());
+        }
+        return;
+    }
+    // Already stored as an entry of its day (the program ended between the store and
+    // the removal): nothing to offer.
+    for (int k = 1; k <= 9; ++k) {
+        std::vector<uint8_t> entry;
+        std::string path = entry_path(y, m, d, k);
+        if (!fexists(path.c_str())) break;
+        if (dos::read_file(path.c_str(), entry, image.size() + 1) && entry.size() == image.size() &&
+            std::memcmp(entry.data(), image.data(), image.size()) == 0) {
+            remove_copy();
+            return;
+        }
+    }
+
+    // The copy goes into the current entry, which is empty at start.
+    ReSay();
+    NEWMARU kept_head = NewMaru;
+    if (entry_parse(image.data(), image.size()) != 0) return;
+    if (!has_text(content())) {
+        ReSay();
+        NewMaru = kept_head;
+        remove_copy();
+        return;
+    }
+
+    Box box;
+    char first[64];
+    std::snprintf(first, sizeof first, J("  %d년 %d월 %d일에 쓰다 만 글이 있어요."), y, m, d);
+    box.line(0, first);
+    box.line(1, J("  Y : 오늘 글로 되살리기 (그 날짜로 저장돼요)"));
+    box.line(2, J("  N : 텍스트 파일로 옮겨 두기 ( 지우지 않아요 )"));
+    int c;
+    do {
+        c = getch();
+        if (c == 0) getch();  // an extended key's scan code
+    } while (c != 'Y' && c != 'y' && c != 'N' && c != 'n');
+
+    if (c == 'Y' || c == 'y') {
+        // Unsaved against an empty page: the copy stays until it is stored.
+        g_baseline = Content{};
+        g_year = y;
+        g_month = m;
+        g_day = d;
+        g_written.clear();
+        return;
+    }
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "UNSTORED-%04d%02d%02d", y % 10000, m, d);
+    std::string name = put_aside(stem);
+    ReSay();
+    NewMaru = kept_head;
+    init_title();
+    g_baseline = content();
+    char done[96];
+    if (!name.empty()) {
+        remove_copy();
+        std::snprintf(done, sizeof done, J("  %s 로 옮겨 두었어요."), name.c_str());
+        box.line(0, done);
+        box.line(1, J("  텍스트 부름으로 언제든 다시 볼 수 있어요."));
+    } else {
+        box.line(0, J("  글을 옮겨 두지 못했어요. (디스크를 보세요)"));
+        box.line(1, J("  글은 남겨 두었다가 다음에 다시 물을게요."));
+    }
+    box.line(2, J("  아무 키나 누르세요."));
+    getxch();
+}
+}  // namespace
+
+void offer() {
+    // Until the answer the copy on disk stays as it is, whatever ends the program.
+    offer_copy();
+    g_armed = true;
+    dos::set_exit_hook(on_exit);
+}
+
+bool may_leave() {
+    if (!g_armed) return true;  // before the offer the page holds nothing of its own
+    keep();  // whatever is answered, or if nothing is, the copy holds the page
+    if (!unsaved()) return true;
+    static const choice_pull_struct kItems = {3, {J(" 저장하고 끝내기"), J(" 그냥 끝내기"), J(" 돌아가기")}};
+    for (;;) {
+        int k = ask(J("  그냥 끝내도 글은 남겨 두었다가"), J("  다음에 시작할 때 되살려 드려요."), kItems);
+        if (k == 2) return false;
+        if (k == 1) {
+            if (keep() == 0) return true;
+            Box box;
+            box.line(0, J("  글을 남겨 두지 못했어요. (디스크를 보세요)"));
+            box.line(1, J("  그래도 끝내면 이 글은 사라져요."));
+            box.line(2, J("  그래도 끝낼까요?"));
+            if (Choice_pull(Box::kX, Box::kY + 84, choice_data3) == 1) return true;
+            continue;
+        }
+        if (store_today_page() == 0) return true;
+    }
+}
+
+bool may_replace() {
+    if (!unsaved()) return true;
+    static const choice_pull_struct kItems = {3, {J(" 저장하고 부르기"), J(" 그냥 부르기"), J(" 돌아가기")}};
+    int k = ask(J("  텍스트를 부르면 지금 글은 지워져요."), J("  먼저 저장할까요?"), kItems);
+    if (k == 2) return false;
+    if (k == 1) return true;
+    return store_today_page() == 0;
+}
+
+void reset() {
+    if (g_is_parked) unpark();
+    g_baseline = Content{};
+    g_written.clear();
+    g_armed = false;
+    g_year = g_month = g_day = 0;
+    dos::set_exit_hook(nullptr);
+}
+
+}  // namespace recovery

@@ -1,0 +1,62 @@
+// Today's page and its recovery copy: unsaved text survives every exit.
+//
+// Today's page is the current entry while the main menu has it, or the copy the
+// calendar keeps aside while it borrows the current entry. Whenever the page
+// holds text that is not stored, a copy of it lives in the diary home, written
+// whole; the next start offers it back.
+#pragma once
+
+#include <string>
+
+namespace recovery {
+
+// The recovery copy in the diary home: a short header with the page's day, then
+// the page as an entry file image.
+inline constexpr const char* kFile = "RECOVER.KVA";
+
+// True when today's page holds text that differs from what was last stored,
+// erased or loaded (a title reset to blanks is no change).
+bool unsaved();
+// What today's page holds now counts as settled (stored, erased or replaced by a
+// loaded text): the copy is removed and the page's own day is forgotten.
+void settled();
+// Brings the copy up to date: written when the page is unsaved, removed when it
+// is not. Quiet; 0, or -1 when the copy could not be written. Does nothing before
+// the start-up offer has run, so an old copy is never lost unasked.
+int keep();
+
+// The day that today's page is stored under: the day of a page given back at
+// start, else today.
+void page_day(int& year, int& month, int& day);
+
+// The calendar's borrowing: moves today's page out of the current entry (which
+// is left empty) and back. Between the two, keep() and unsaved() look at the
+// page kept aside.
+void park();
+void unpark();
+bool parked();
+// Runs fn with today's page as the current entry, also while it is parked.
+void with_page(void (*fn)());
+
+// Writes the current entry as a plain text file in the diary home named
+// STEM.TXT (or STEM-2.TXT, ... when that exists; nothing is overwritten), the
+// title first when it is not blank. Returns the name, or "" when it failed.
+std::string put_aside(const std::string& stem);
+
+// At start, after the password: when a copy holds text that was not stored, says
+// from which day and offers it back (Y: today's page, kept for storing under its
+// day; N: put aside as a text file in the home). A copy whose text is already
+// stored as an entry of its day is removed unasked. From here on keep() acts, and
+// every exit of the program brings the copy up to date first.
+void offer();
+
+// Asks before leaving with unsaved text: store it, leave without storing (the
+// copy stays) or go back. True when the program may end.
+bool may_leave();
+// Asks before a loaded text replaces unsaved text: store it first, replace it,
+// or go back. True when the load may go on.
+bool may_replace();
+
+// Forgets the state of the run (tests).
+void reset();
+}  // namespace recovery

@@ -1,0 +1,271 @@
+// Unsaved text survives: the recovery copy of today's page, the start-up offer
+// (Y and N), the questions before leaving and before a text load replaces the
+// page, and the exits of the program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "calendar/browser.h"
+#include "common.h"
+#include "diary/recovery.h"
+#include "diary/textfile.h"
+#include "diary/today.h"
+#include "platform/dos.h"
+
+using namespace diarytest;
+using testing_support::keys;
+using testing_support::read_file;
+using testing_support::write_file;
+
+namespace {
+bool exists(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+// The copy's bytes for a page of that day: the header, then the entry image.
+std::string copy_of(const char* day, const std::string& title, const std::vector<std::string>& lines) {
+    std::strcpy(NewMaru.title, title.c_str());
+    set_text(lines);
+    std::string bytes = std::string("MBRECOV1") + day + entry_image();
+    ReSay();
+    std::memset(&NewMaru, 0, sizeof NewMaru);
+    return bytes;
+}
+
+class Recovery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setup();
+        recovery::reset();
+    }
+    void TearDown() override {
+        testing_support::clear_keys();
+        recovery::reset();
+    }
+    // Starts as the program does with no copy: from here on the copy follows the page.
+    void arm() {
+        recovery::offer();
+        ASSERT_FALSE(exists(recovery::kFile));
+    }
+};
+}  // namespace
+
+TEST_F(Recovery, CopyFollowsThePageUntilStoredOrErased) {
+    // Before the start-up offer an old copy is never touched.
+    write_file(recovery::kFile, "old copy");
+    set_text({"typed"});
+    EXPECT_EQ(recovery::keep(), 0);
+    EXPECT_EQ(read_file(recovery::kFile), "old copy");
+    std::remove(recovery::kFile);
+    ReSay();
+
+    arm();
+    init_title();
+    EXPECT_FALSE(recovery::unsaved());
+    std::strcpy(NewMaru.title, "spring");
+    set_text({"one", "two"});
+    ASSERT_TRUE(recovery::unsaved());
+    ASSERT_EQ(recovery::keep(), 0);
+    EXPECT_EQ(read_file(recovery::kFile), "MBRECOV119970330" + entry_image());
+
+    // Stored: the copy goes; the title reset of the next editor run is no change.
+    save_man();
+    EXPECT_TRUE(exists("DATA/19970330"));
+    EXPECT_FALSE(exists(recovery::kFile));
+    init_title();
+    EXPECT_FALSE(recovery::unsaved());
+    recovery::keep();
+    EXPECT_FALSE(exists(recovery::kFile));
+
+    // Changed again, then erased with the second item.
+    QD_Line[2] = new_line("three");
+    recovery::keep();
+    EXPECT_TRUE(exists(recovery::kFile));
+    keys("{Down}{Enter}");
+    delete_yegi();
+    EXPECT_TRUE(text().empty());
+    EXPECT_FALSE(exists(recovery::kFile));
+    EXPECT_FALSE(recovery::unsaved());
+
+    // Lines typed and then emptied by hand hold nothing to keep.
+    set_text({"x"});
+    recovery::keep();
+    set_text({"", "  "});
+    recovery::keep();
+    EXPECT_FALSE(exists(recovery::kFile));
+}
+
+TEST_F(Recovery, OfferYGivesThePageBackWithItsDay) {
+    write_file(recovery::kFile, copy_of("19970314", "lost", {"lost line", ""}));
+    keys("{Esc}q{shot recovery_offer}y");  // keys other than Y and N do nothing
+    recovery::offer();
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+    EXPECT_EQ(text(), (std::vector<std::string>{"lost line", ""}));
+    EXPECT_STREQ(NewMaru.title, "lost");
+    EXPECT_TRUE(recovery::unsaved());
+    int y, m, d;
+    recovery::page_day(y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 19970314);
+    EXPECT_TRUE(exists(recovery::kFile));  // until it is stored
+
+    // Stored under its own day, not today; then the page is today's again.
+    save_man();
+    EXPECT_TRUE(exists("DATA/19970314"));
+    EXPECT_FALSE(exists("DATA/19970330"));
+    EXPECT_FALSE(exists(recovery::kFile));
+    recovery::page_day(y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 19970330);
+    save_man();
+    EXPECT_TRUE(exists("DATA/19970330"));
+}
+
+TEST_F(Recovery, OfferNPutsTheTextAsideAndNeverDeletesIt) {
+    write_file("UNSTORED-19970314.TXT", "an older one");
+    write_file(recovery::kFile, copy_of("19970314", "lost", {"first", "second"}));
+    keys("n{shot recovery_aside}{Enter}");
+    recovery::offer();
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+    EXPECT_EQ(read_file("UNSTORED-19970314.TXT"), "an older one");
+    EXPECT_EQ(read_file("UNSTORED-19970314-2.TXT"), "lost\r\n\r\nfirst\r\nsecond\r\n");
+    EXPECT_FALSE(exists(recovery::kFile));
+    EXPECT_TRUE(text().empty());
+    EXPECT_FALSE(recovery::unsaved());
+
+    // On a full disk the copy stays for the next start.
+    recovery::reset();
+    std::string copy = copy_of("19970315", "    ", {"keep"});
+    write_file(recovery::kFile, copy);
+    {
+        testing_support::FileSizeLimit full(0);
+        keys("n{Enter}");
+        recovery::offer();
+    }
+    EXPECT_EQ(read_file(recovery::kFile), copy);
+    EXPECT_FALSE(exists("UNSTORED-19970315.TXT"));
+    EXPECT_TRUE(text().empty());
+}
+
+TEST_F(Recovery, StoredOrUnreadableCopiesAreNotOffered) {
+    // The store happened but the program ended before the copy was removed.
+    std::string copy = copy_of("19970314", "done", {"stored"});
+    write_file("DATA/19970314", copy.substr(16));
+    write_file(recovery::kFile, copy);
+    keys("z");
+    recovery::offer();
+    EXPECT_EQ(testing_support::host().pending(), 1u);
+    EXPECT_FALSE(exists(recovery::kFile));
+    EXPECT_TRUE(text().empty());
+
+    // A copy this program cannot read is set aside under another name.
+    recovery::reset();
+    write_file(recovery::kFile, "MBRECOV1 not a day");
+    recovery::offer();
+    EXPECT_EQ(testing_support::host().pending(), 1u);
+    EXPECT_FALSE(exists(recovery::kFile));
+    EXPECT_EQ(read_file(std::string(recovery::kFile) + ".BAD"), "MBRECOV1 not a day");
+}
+
+TEST_F(Recovery, QuestionBeforeLeaving) {
+    struct Case {
+        const char* keys;
+        bool leaves, stored;
+    };
+    const Case cases[] = {
+        {"{shot recovery_quit}{Enter}", true, true},  // store and leave
+        {"{Down}{Enter}", true, false},               // leave; the copy stays
+        {"{Down}{Down}{Enter}", false, false},        // go back
+        {"{Esc}", false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        arm();
+        set_text({"today's line"});
+        keys(c.keys);
+        EXPECT_EQ(recovery::may_leave(), c.leaves) << c.keys;
+        EXPECT_EQ(testing_support::host().pending(), 0u) << c.keys;
+        EXPECT_EQ(exists("DATA/19970330"), c.stored) << c.keys;
+        // Whatever the answer, the text is kept: stored, or in the copy.
+        EXPECT_EQ(exists(recovery::kFile), !c.stored) << c.keys;
+        EXPECT_EQ(text(), std::vector<std::string>{"today's line"});
+    }
+    // Nothing unsaved: no question.
+    SetUp();
+    arm();
+    keys("z");
+    EXPECT_TRUE(recovery::may_leave());
+    EXPECT_EQ(testing_support::host().pending(), 1u);
+
+    // Leaving when even the copy cannot be written asks once more.
+    SetUp();
+    arm();
+    set_text({"nowhere to go"});
+    testing_support::FileSizeLimit full(0);
+    keys("{Down}{Enter}{shot recovery_quit_full}{Enter}{Down}{Enter}{Down}{Enter}");  // leave: no; leave: yes
+    EXPECT_TRUE(recovery::may_leave());
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+}
+
+TEST_F(Recovery, QuestionBeforeALoadReplacesThePage) {
+    struct Case {
+        const char* answer;
+        std::vector<std::string> after;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"{shot recovery_load}{Enter}", {"from the file", ""}, true},
+        {"{Down}{Enter}", {"from the file", ""}, false},
+        {"{Down}{Down}{Enter}", {"mine"}, false},
+        {"{Esc}", {"mine"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string home = testing_support::fresh_home();
+        ::mkdir("pick", 0700);
+        write_file("pick/one.txt", "from the file\r\n");
+        // The diary directory by its whole path: the store happens while the file
+        // list has made "pick" the current directory.
+        std::snprintf(config_data.data_directory, sizeof config_data.data_directory, "%s/DATA", home.c_str());
+        recovery::reset();
+        arm();
+        set_text({"mine"});
+        ASSERT_EQ(::chdir("pick"), 0);
+        keys(std::string("{Down}{Down}{Enter}") + c.answer);
+        Enter_The_Sandman();
+        ASSERT_EQ(::chdir(".."), 0);
+        EXPECT_EQ(testing_support::host().pending(), 0u) << c.answer;
+        EXPECT_EQ(text(), c.after) << c.answer;
+        EXPECT_EQ(exists(home + "/DATA/19970330"), c.stored) << c.answer;
+        // A loaded text is the file's: nothing unsaved until it is changed.
+        EXPECT_EQ(recovery::unsaved(), c.after.size() == 1) << c.answer;
+    }
+}
+
+// Every exit of the program leaves the copy first, also from inside the calendar,
+// where the copy holds today's page and not the entry being amended.
+TEST_F(Recovery, ExitsLeaveTheCopy) {
+    EXPECT_EXIT(
+        {
+            arm();
+            set_text({"typed before the error"});
+            dos::exit_program(1);
+        },
+        ::testing::ExitedWithCode(1), "");
+    ASSERT_TRUE(exists(recovery::kFile));
+    std::string copy = read_file(recovery::kFile);
+    EXPECT_NE(copy.find("rorre eht erofeb depyt"), std::string::npos);
+
+    SetUp();
+    write_file("DATA/19970305", copy_of("", "past", {"past line"}).substr(8));
+    EXPECT_EXIT(
+        {
+            arm();
+            set_text({"today's page"});
+            // The day selection on 5 March, amend, a line typed; the keys run out.
+            keys("{Enter}{Down}{Right}{Right}{Right}e{Enter}{End} more{Enter}");
+            cal_main(81, 131);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "");
+    copy = read_file(recovery::kFile);
+    EXPECT_NE(copy.find("egap s'yadot"), std::string::npos);
+    EXPECT_EQ(copy.find("past"), std::string::npos);
+}
