@@ -106,7 +106,7 @@ std::string copy_bytes() {
 }
 
 void remove_copy() {
-    if (dos::exists(kFile)) std::remove(dos::resolve(kFile).c_str());
+    if (dos::exists(kFile)) dos::remove_file(kFile);
     g_written.clear();
 }
 
@@ -262,7 +262,7 @@ void offer_copy() {
         if (dos::exists(kFile)) {
             // Not a copy this program can read: set aside under another name, never deleted.
             std::string aside = std::string(kFile) + ".BAD";
-            std::rename(dos::resolve(kFile).c_str(), dos::resolve(aside.c_str()).c_str());
+            dos::rename_file(kFile, aside.c_str());
         }
         return;
     }
