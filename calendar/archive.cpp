@@ -269,7 +269,7 @@ int save_under_name() {
         hputspxy(209, 343, blank);
         hputspxy(209, 309, J(" 저장시킬 파일이름을 입력하세요. :             "));
         hgotopxy(488, 309);
-        hgetln(name, 11);
+        hgetln_file_name(name, 11);
         path = diary_path(name);
         if (!fexists(path.c_str())) break;
         hputspxy(209, 326, J(" 이미 파일이 존재합니다.               "));

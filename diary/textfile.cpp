@@ -1,8 +1,6 @@
 // Plain text files: writing, reading with the line rules, the two menu commands.
 #include "diary/textfile.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +8,7 @@
 #include "diary/entry.h"
 #include "diary/recovery.h"
 #include "platform/dos.h"
+#include "platform/encoding.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "sound/effects.h"
@@ -19,46 +18,6 @@
 namespace {
 // More than the line table can take from any file, whatever its encoding.
 constexpr size_t kTextReadMax = 256 * 1024;
-
-// CP949 to Johab through Unicode; false when the bytes are not CP949.
-bool cp949_to_johab(const std::string& s, std::string& out) {
-    iconv_t cd = iconv_open("UTF-32LE", "CP949");
-    if (cd == iconv_t(-1)) return false;
-    std::string in = s;
-    std::string u(in.size() * 4 + 4, 0);
-    char* ip = in.data();
-    size_t il = in.size();
-    char* op = u.data();
-    size_t ol = u.size();
-    size_t r = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (r == size_t(-1) || il != 0) return false;
-    size_t n = (u.size() - ol) / 4;
-    out.clear();
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(u.data()) + i * 4;
-        uint32_t cp = p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
-        if (cp < 0x80) { out.push_back(char(cp)); continue; }
-        uint16_t j = johab::from_unicode(cp);
-        if (j == 0) out.push_back('?');
-        else { out.push_back(char(j >> 8)); out.push_back(char(j & 0xFF)); }
-    }
-    return true;
-}
-
-// True when every two-byte character lies in the KS X 1001 rows (both bytes 0xA1..0xFE),
-// as plain EUC-KR text does and Johab text rarely can.
-bool euc_kr_rows(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) { ++i; continue; }
-        if (i + 1 >= s.size()) return false;
-        unsigned char t = static_cast<unsigned char>(s[i + 1]);
-        if (c < 0xA1 || c > 0xFE || t < 0xA1 || t > 0xFE) return false;
-        i += 2;
-    }
-    return true;
-}
 
 // Reads at most kTextReadMax bytes; false when the file cannot be opened or read.
 bool read_text_file(const char* path, std::string& raw, bool& cut) {
@@ -79,6 +38,9 @@ bool read_text_file(const char* path, std::string& raw, bool& cut) {
 std::string text_image() {
     std::string out;
     int n = line_count();
+    // The empty last line is the one the reader makes after the last line
+    // break; writing it would add an empty line at every save and load.
+    if (n > 0 && QD_Line[n - 1][0] == 0) --n;
     out.reserve(size_t(n) * (kLineMax + 2));
     for (int i = 0; i < n; ++i) {
         out.append(QD_Line[i]);
@@ -106,14 +68,7 @@ std::string text_as_johab(std::string raw, bool cut) {
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
         s.push_back(raw[i]);
     }
-    bool ascii = true;
-    for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) return s;
-    if (johab::valid_utf8(s, cut)) return johab::from_utf8(s);
-    std::string conv;
-    bool is_johab = johab::valid(s);
-    if ((!is_johab || euc_kr_rows(s)) && cp949_to_johab(s, conv)) return conv;
-    return s;
+    return johab::any_to_johab(s, cut);
 }
 
 void text_parse(const std::string& t) {
@@ -189,7 +144,7 @@ void Master_Of_Puppets(int mode) {
     hsetoutputmode(_putfont16);
     char name[64] = "NONAME.TXT";
     hgotopxy(158, 276);
-    hgetln(name, 12);
+    hgetln_file_name(name, 12);
     sound_choice();
     SaveText(name);
     region_restore(r);

@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Writes the current text to path, each line and CR LF, whole or not at all.
+// Writes the current text to path, each line and CR LF, whole or not at all. An
+// empty last line is not written: the reader gives it back after the last CR LF.
 // On failure shows the error in a message box and returns -1; the text is kept.
 int SaveText(const char* path);
 // Reads the text file at path into the line table (emptied first). A file that
@@ -14,8 +15,8 @@ void Master_Of_Puppets(int mode);
 
 // The bytes SaveText writes for the current text.
 std::string text_image();
-// The text file's bytes as Johab: a file in UTF-8 or CP949 is converted ("?" for
-// what Johab cannot hold); Johab and ASCII stay as they are. Applies the DOS text
+// The text file's bytes as Johab, in the encoding the whole file reads best in
+// (Johab, UTF-8 or CP949; "?" for what Johab cannot hold). Applies the DOS text
 // reading first (0x1A ends the file, CR LF becomes LF). `cut`: the bytes are the
 // start of a longer file.
 std::string text_as_johab(std::string raw, bool cut = false);

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "ui/boxes.h"
 #include "ui/choice.h"
 #include "ui/scenery.h"
 
@@ -117,7 +118,7 @@ int day_full() {
         hputspxy(kFullX, kFullY[0], J(" 저장시킬 파일이름을 입력하세요. :             "));
         char name[64] = "NONAME.TXT";
         hgotopxy(488, kFullY[0]);
-        hgetln(name, 12);
+        hgetln_file_name(name, 12);
         path = diary_path(name);
         if (!fexists(path.c_str())) break;
         hputspxy(kFullX, kFullY[1], J(" 이미 파일이 존재합니다.               "));

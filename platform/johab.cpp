@@ -57,6 +57,7 @@ uint32_t to_unicode(uint16_t code) {
         if (cho == 1 && jung == 2 && jong == 1) return 0x3164;  // Hangul filler
         return 0;
     }
+    if ((code >> 8) < 0xD8 || (code >> 8) > 0xDE) return 0;  // the symbol rows
     for (size_t i = 0; i < kSymbolCount; ++i)
         if (kSymbols[i].code == code) return kSymbols[i].cp;
     return 0;

@@ -126,3 +126,11 @@ void region_restore(SavedRegion& r) {
     r.handle = -1;
     r.fallback = nullptr;
 }
+
+int hgetln_file_name(char* name, int max) {
+    const int mode = _hangulmode;
+    _hangulmode = 0;
+    int r = hgetln(name, max);
+    _hangulmode = mode;
+    return r;
+}

@@ -30,3 +30,7 @@ SavedRegion region_save(int x1, int y1, int x2, int y2);
 void region_restore(SavedRegion& r);
 // Puts the image back and keeps it saved (for a window that wipes and redraws).
 void region_put_back(const SavedRegion& r);
+
+// Reads a file name at the cursor with hgetln: the input starts in English
+// (Han/Yeong still switches) and the input mode is put back afterwards.
+int hgetln_file_name(char* name, int max);

@@ -92,3 +92,62 @@ TEST(Harness, WriteStoreTwiceCheckAndEraseInAscii) {
     EXPECT_EQ(read_file(home + "/DATA/29970330"), want);
     EXPECT_EQ(read_file(home + "/DATA/39970330"), head(h));
 }
+
+// Typed text saved as a text file, loaded, saved again, loaded again and stored:
+// the typed lines come back, and the two text files are the same bytes.
+TEST(Harness, TypedTextSavedAndLoadedTwiceStaysTheSame) {
+    setup();
+    if (!hangul_input_ready()) GTEST_SKIP() << "the Hangul line input is not built yet";
+    std::string home = ready_home();
+    std::string shots = home + "-shots";
+    std::string second;
+    for (int i = 0; i < 10; ++i) second += "{Bksp}";
+    second += "second.txt";
+    std::string script =
+        "{Enter}"                                   // the logo
+        "{Right}{Enter}{Enter}"                     // today's diary, the title as it is
+        "alal ghghgh{Enter}zhzh{Enter}{Esc}"        // 미미 호호호, 코코
+        "{Right}{Down}{Enter}{shot save}{Enter}"    // text save: NONAME.TXT
+        "{Up}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}"  // text load: ., .., DATA, IMS, the lock, NONAME.TXT
+        "{shot loaded}"
+        "{Down}{Enter}" + second + "{shot second}{Enter}"  // text save again
+        "{Up}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{shot list}{Enter}"  // load second.txt
+        "{Left}{Down}{Down}{Down}{Down}{Enter}"     // store
+        "{Left}{Up}{Enter}";                        // quit
+    ASSERT_EQ(run_harness(home, script, shots, "--date 1997-03-30"), 0);
+    std::string first = read_file(home + "/NONAME.TXT");
+    EXPECT_EQ(first, std::string(J("미미 호호호")) + "\r\n" + J("코코") + "\r\n");
+    EXPECT_EQ(read_file(home + "/second.txt"), first);
+    std::string entry = read_file(home + "/DATA/19970330");
+    ASSERT_GE(entry.size(), kEntryBody);
+    EXPECT_EQ(entry.substr(kEntryBody), rev(J("미미 호호호")) + "\r\n" + rev(J("코코")) + "\r\n\r\n");
+}
+
+// Files written by other programs, one in UTF-8 (with a byte-order mark) and one in
+// EUC-KR, load as the same Korean text and are stored as Johab.
+TEST(Harness, Utf8AndEucKrFilesLoadAsTheSameKoreanText) {
+    setup();
+    std::string home = ready_home();
+    const std::string utf8 = "오늘은 비가 왔다.\r\n우산을 잃어버렸지만, 그래도 좋은 하루!\r\n";
+    write_file(home + "/utf8.txt", "\xEF\xBB\xBF" + utf8);
+    // The same lines in EUC-KR.
+    write_file(home + "/euckr.txt",
+               "\xBF\xC0\xB4\xC3\xC0\xBA \xBA\xF1\xB0\xA1 \xBF\xD4\xB4\xD9.\r\n"
+               "\xBF\xEC\xBB\xEA\xC0\xBB \xC0\xD2\xBE\xEE\xB9\xF6\xB7\xC8\xC1\xF6\xB8\xB8, "
+               "\xB1\xD7\xB7\xA1\xB5\xB5 \xC1\xC1\xC0\xBA \xC7\xCF\xB7\xE7!\r\n");
+    std::string script =
+        "{Enter}"                                                  // the logo
+        "{Right}{Right}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}"  // text load: euckr.txt
+        "{Left}{Down}{Down}{Down}{Down}{Enter}"                    // store
+        "{Right}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}"   // text load: utf8.txt
+        "{Left}{Enter}"                                            // store (the menu keeps its item)
+        "{Left}{Up}{Enter}";                                       // quit
+    ASSERT_EQ(run_harness(home, script, home + "-shots", "--date 1997-03-30"), 0);
+    std::string want = rev(J("오늘은 비가 왔다.")) + "\r\n" + rev(J("우산을 잃어버렸지만, 그래도 좋은 하루!")) + "\r\n\r\n";
+    std::string first = read_file(home + "/DATA/19970330");
+    ASSERT_GE(first.size(), kEntryBody);
+    EXPECT_EQ(first.substr(kEntryBody), want);
+    std::string second = read_file(home + "/DATA/29970330");
+    ASSERT_GE(second.size(), kEntryBody);
+    EXPECT_EQ(second.substr(kEntryBody), want);
+}

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <iconv.h>
+
 #include <random>
 
 #include "common.h"
 #include "diary/textfile.h"
 #include "platform/dos.h"
+#include "platform/encoding.h"
 
 using namespace diarytest;
 using testing_support::keys;
@@ -110,6 +113,151 @@ TEST(TextLoad, JohabUtf8AndCp949LoadAsJohabAndSaveBack) {
     EXPECT_EQ(text()[0], "\x80\x80\x41");
 }
 
+TEST(TextLoad, TheWholeFileReadsInTheEncodingThatReadsMostKorean) {
+    setup();
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Short Johab texts that are also valid CP949 (!! ??? and 큄큄 there).
+        {"johab, valid cp949 too", J("미미 호호호") + std::string("\r\n") + J("코코"), {J("미미 호호호"), J("코코")}},
+        {"johab, valid utf-8 too", J("호호호"), {J("호호호")}},
+        {"johab lone jamo and a rare syllable", J("ㅋㅋㅋ 똠방각하 ㅠㅠ"), {J("ㅋㅋㅋ 똠방각하 ㅠㅠ")}},
+        {"utf-8 byte-order mark dropped", bom + "일기\r\n장", {J("일기"), J("장")}},
+        {"utf-8 byte-order mark alone", bom, {""}},
+        {"utf-8 with a letter Johab lacks", "caf\xC3\xA9 일기", {"caf? " + std::string(J("일기"))}},
+        {"utf-8 rare syllables", "똠방각하", {J("똠방각하")}},
+        {"euc-kr", "\xBE\xC8\xB3\xE7\xC7\xCF\xBC\xBC\xBF\xE4", {J("안녕하세요")}},
+        {"cp949 with an extension syllable", "\x8C\x63\xB9\xE6\xB0\xA2\xC7\xCF, \xBE\xC8\xB3\xE7",
+         {J("똠방각하, 안녕")}},
+        {"cp949 with bytes that are no cp949", "\xBE\xC8\xB3\xE7\x80\xC7\xCF", {J("안녕") + std::string("?") + J("하")}},
+    };
+    for (const Case& c : cases) {
+        write_file("in.txt", c.bytes);
+        ASSERT_EQ(LoadText("in.txt"), 0) << c.what;
+        EXPECT_EQ(text(), c.lines) << c.what;
+    }
+    // The table of common syllables is the 2,350 of KS X 1001.
+    int common = 0;
+    for (uint32_t cp = 0xAC00; cp <= 0xD7A3; ++cp) common += johab::common_syllable(cp);
+    EXPECT_EQ(common, 2350);
+    EXPECT_TRUE(johab::common_syllable(U'가'));
+    EXPECT_FALSE(johab::common_syllable(U'똠'));
+}
+
+namespace {
+std::string iconv_bytes(const std::string& in, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == iconv_t(-1)) return "";
+    std::string src = in, out(in.size() * 4 + 8, 0);
+    char* ip = src.data();
+    char* op = out.data();
+    size_t il = src.size(), ol = out.size();
+    size_t r = iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    if (r == size_t(-1)) return "";
+    out.resize(out.size() - ol);
+    return out;
+}
+
+// Random diary texts as the editor makes them: lines of at most 62 bytes of
+// Hangul words (syllables from all 11,172, mostly the common ones), ASCII
+// words and punctuation; some texts a word or two, some many lines.
+class TextMaker {
+public:
+    explicit TextMaker(unsigned seed) : rng_(seed) {
+        for (uint32_t cp = 0xAC00; cp <= 0xD7A3; ++cp)
+            if (johab::common_syllable(cp)) common_.push_back(cp);
+    }
+    std::vector<std::string> text() {
+        syllables = rare = 0;
+        int kind = pick(20);
+        bool shortish = kind < 5;
+        int lines = shortish ? 1 : 1 + pick(kind == 19 ? 120 : 12);
+        std::vector<std::string> t;
+        for (int i = 0; i < lines; ++i) t.push_back(pick(8) == 0 ? "" : line(shortish ? 1 + pick(3) : 1 + pick(12)));
+        if (pick(2)) t.push_back("");  // the editor's line left empty at ESC
+        return t;
+    }
+    int syllables = 0, rare = 0;  // in the last text
+
+private:
+    int pick(int n) { return int(rng_() % unsigned(n)); }
+    std::string syllable() {
+        uint32_t cp = pick(10) ? common_[size_t(pick(int(common_.size())))] : 0xAC00 + uint32_t(pick(11172));
+        ++syllables;
+        rare += !johab::common_syllable(cp);
+        uint16_t j = johab::from_unicode(cp);
+        return {char(j >> 8), char(j & 0xFF)};
+    }
+    std::string word() {
+        static const char kPunct[] = ".,!?~-()'\"%:;";
+        std::string w;
+        int kind = pick(10);
+        if (kind < 7) {
+            for (int n = 1 + pick(5); n > 0; --n) w += syllable();
+        } else if (kind < 9) {
+            for (int n = 1 + pick(8); n > 0; --n) w += char(pick(3) ? 'a' + pick(26) : '0' + pick(10));
+        }
+        if (kind == 9 || pick(5) == 0) w += kPunct[pick(sizeof kPunct - 1)];
+        return w;
+    }
+    std::string line(int words) {
+        std::string l;
+        for (int i = 0; i < words; ++i) {
+            std::string w = word();
+            if (l.size() + w.size() + (l.empty() ? 0 : 1) > size_t(kLineMax)) break;
+            if (!l.empty()) l += ' ';
+            l += w;
+        }
+        return l;
+    }
+    std::mt19937 rng_;
+    std::vector<uint32_t> common_;
+};
+}  // namespace
+
+TEST(TextLoad, WhatIsSavedLoadsBackByteForByteAndSavesTheSame) {
+    setup();
+    TextMaker maker(1997);
+    int johab_checked = 0, utf8_checked = 0, cp949_checked = 0;
+    for (int iter = 0; iter < 3000; ++iter) {
+        std::vector<std::string> lines = maker.text();
+        set_text(lines);
+        const std::string saved = text_image();
+        text_parse(text_as_johab(saved));
+        // The reader makes the empty line after the last line break.
+        std::vector<std::string> want = lines;
+        if (want.empty() || !want.back().empty()) want.push_back("");
+        // A text of a few syllables, some of them rare, can be the very bytes
+        // of a text of common syllables in CP949, and reads better so.
+        bool few = maker.syllables < 8;
+        if (!few || maker.rare == 0) {
+            ASSERT_EQ(text(), want) << "text " << iter;
+            ASSERT_EQ(text_image(), saved) << "text " << iter;
+            ++johab_checked;
+        }
+
+        // The same text from elsewhere, in UTF-8 and in CP949. A text of a few
+        // syllables can read as well in Johab, which wins such a tie.
+        if (few) continue;
+        std::string utf8 = johab::to_utf8(saved);
+        text_parse(text_as_johab(utf8));
+        ASSERT_EQ(text(), want) << "utf-8 text " << iter;
+        ++utf8_checked;
+        std::string cp949 = iconv_bytes(utf8, "CP949", "UTF-8");
+        ASSERT_FALSE(cp949.empty()) << iter;
+        text_parse(text_as_johab(cp949));
+        ASSERT_EQ(text(), want) << "cp949 text " << iter;
+        ++cp949_checked;
+    }
+    EXPECT_GT(johab_checked, 2800);
+    EXPECT_GT(utf8_checked, 1500);
+    EXPECT_GT(cp949_checked, 1500);
+}
+
 TEST(TextLoad, AFileThatCannotBeReadKeepsTheText) {
     setup();
     set_text({"mine"});
@@ -139,7 +287,7 @@ TEST(TextCommands, LoadPicksFromTheListAndSaveWritesTheTypedName) {
 
     keys("{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}saved.txt{shot textsave}{Enter}");
     Master_Of_Puppets(2);
-    EXPECT_EQ(read_file("saved.txt"), "from the file\r\n\r\n");
+    EXPECT_EQ(read_file("saved.txt"), "from the file\r\n");
     EXPECT_EQ(_CW->forecolor, 15);
 }
 
