@@ -6,11 +6,12 @@
 namespace app {
 // Runs the program; never returns (ends through the quit item or an error path).
 [[noreturn]] void run();
+// Gives the toolkit what it takes from above: the music folder of the settings for
+// the file list box and the choice sound. run() does it first; the tests do it too.
+void connect_toolkit();
 }  // namespace app
 
 extern pulldown_qds_struct menu_data;
-extern int date_check;
-int Return_Date_Check();
 void Random_Menu();
 void randomize();
 // What the quit item and the window's close button do: with unsaved text asks

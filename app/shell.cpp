@@ -14,17 +14,18 @@
 #include "diary/textfile.h"
 #include "diary/today.h"
 #include "media/help.h"
+#include "media/scenes.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/host.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/xms.h"
+#include "sound/effects.h"
 #include "sound/player.h"
 #include "ui/boxes.h"
+#include "ui/listbox.h"
 #include "ui/scenery.h"
-
-int date_check = 1;
 
 pulldown_qds_struct menu_data = {
     3, 0, 27, {3, 18, 33, 0, 0, 0, 0, 0, 0, 0}, J("  보나루 메뉴  "),
@@ -75,8 +76,6 @@ bool asks_password(int v) { return v == 1 || v == 3 || v == 5 || v == 7; }
 bool starts_music(int v) { return v == 1 || v == 2 || v == 5 || v == 6; }
 }  // namespace
 
-int Return_Date_Check() { return date_check; }
-
 void randomize() { std::srand(unsigned(std::time(nullptr))); }
 
 void Random_Menu() {
@@ -111,7 +110,13 @@ void quit_program() {
 }
 
 namespace app {
+void connect_toolkit() {
+    _hooklistmusicdir = [] { return static_cast<const char*>(Return_ims_directory()); };
+    _hooklistchosen = sound_choice;
+}
+
 void run() {
+    connect_toolkit();
     host::set_close_handler([] { quit_program(); });
     linkhan(_hiresstdhan_VGA_all_link);
     inithan(inithiresstdhan, 11, _han8gd1, _ENGMD1_font);

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "calendar/browser.h"
 #include "calendar/calendar.h"
 #include "config/password.h"
 #include "config/records.h"
@@ -16,6 +15,7 @@
 #include "diary/recovery.h"
 #include "diary/textfile.h"
 #include "diary/today.h"
+#include "media/scenes.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
@@ -230,8 +230,8 @@ void Dragon_Edit(long file) {
     clear_entry();
 }
 
-void Insert_File(int hx, int hy, int year, int moon) {
-    const std::string savefile = entry_name(resolve_day(hx, hy, year, moon));
+void add_entry(long file) {
+    const std::string savefile = entry_name(file);
     whole_screen();
     newedit();
 

@@ -6,6 +6,7 @@ void Dragon_Lord(long file);    // view
 void Dragon_Master(long file);  // delete
 void Bark_Master(long file);    // export as a text file in the home
 void Dragon_Edit(long file);    // amend
+void add_entry(long file);      // add, for a day that was missed
 // Stores the current entry under the first free index of the day whose index-1
 // entry number text is `savefile`; a full day asks for a file name instead.
 // Returns 0 when stored, -1 when it could not be written.

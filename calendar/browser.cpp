@@ -170,6 +170,7 @@ void choice_do(int hx, int hy, int year, int moon) { Dragon_Lord(resolve_day(hx,
 void Delete_File(int hx, int hy, int year, int moon) { Dragon_Master(resolve_day(hx, hy, year, moon)); }
 void Save_File_Text(int hx, int hy, int year, int moon) { Bark_Master(resolve_day(hx, hy, year, moon)); }
 void choice_edit(int hx, int hy, int year, int moon) { Dragon_Edit(resolve_day(hx, hy, year, moon)); }
+void Insert_File(int hx, int hy, int year, int moon) { add_entry(resolve_day(hx, hy, year, moon)); }
 
 void choice_date(int y, int m) {
     int hx = 0, hy = 0;

@@ -27,8 +27,6 @@ void put_cursor(int hx, int hy);
 // Counts the entry files from entry number `file` upward, one day index apart,
 // up to the first missing one.
 int Find_Number(long file);
-// Today's date at the top of the editor screen.
-void Date_Display();
 
 // The grid window of a board at (px, py), in screen pixels.
 inline constexpr int kGridDx = 83, kGridDy = 78, kGridW = 420, kGridH = 201;

@@ -1,5 +1,4 @@
-// One month on the calendar board, the lens cursor, a day's entry count and the
-// editor's date display.
+// One month on the calendar board, the lens cursor and a day's entry count.
 #include <cstdio>
 #include <string>
 
@@ -130,20 +129,4 @@ void put_date(int x1, int y1, const char* st) {
 
 void put_cursor(int hx, int hy) {
     View_KVA_Sprite_Image(kCellW * hx + 2, kCellH * hy + 1, 255, "lens.kva");
-}
-
-void Date_Display() {
-    struct date today;
-    getdate(&today);
-    window_t keep = *_CW;
-    hwindowpxy(0, 0, 800, 600);
-    hsetoutputmode(_putORfont16);
-    const int values[3] = {today.da_year, today.da_mon, today.da_day};
-    const int xs[3] = {506, 546, 570};
-    _CW->forecolor = 200;
-    for (int i = 0; i < 3; ++i) hprintfpxy(xs[i], 95, "%d", values[i]);
-    _CW->forecolor = 75;
-    for (int i = 0; i < 3; ++i) hprintfpxy(xs[i] - 1, 94, "%d", values[i]);
-    *_CW = keep;
-    hsetoutputmode(_putfont16);
 }

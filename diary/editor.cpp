@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "config/records.h"
-#include "calendar/calendar.h"
 #include "diary/entry.h"
 #include "diary/recovery.h"
 #include "diary/today.h"
-#include "app/app.h"
 #include "media/help.h"
+#include "media/scenes.h"
+#include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
@@ -17,11 +17,30 @@
 #include "ui/boxes.h"
 #include "ui/scenery.h"
 
+int date_check = 1;
 int16_t cIndex = 0;
 int16_t yCaret = 1;
 int16_t END_EDIT = 0;
 int16_t PRIOR_GO = 0;
 int16_t CHANGE_KEY = 0;
+
+int Return_Date_Check() { return date_check; }
+
+void Date_Display() {
+    struct date today;
+    getdate(&today);
+    window_t keep = *_CW;
+    hwindowpxy(0, 0, 800, 600);
+    hsetoutputmode(_putORfont16);
+    const int values[3] = {today.da_year, today.da_mon, today.da_day};
+    const int xs[3] = {506, 546, 570};
+    _CW->forecolor = 200;
+    for (int i = 0; i < 3; ++i) hprintfpxy(xs[i], 95, "%d", values[i]);
+    _CW->forecolor = 75;
+    for (int i = 0; i < 3; ++i) hprintfpxy(xs[i] - 1, 94, "%d", values[i]);
+    *_CW = keep;
+    hsetoutputmode(_putfont16);
+}
 
 namespace {
 constexpr int kLastSlot = kMaxLines - 1;

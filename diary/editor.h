@@ -9,6 +9,13 @@ void ctrlkey_proc(int* key);
 void hookinsertmodetoggle(bool insert);
 void hookhangulmodetoggle(bool hangul);
 
+// 1: the editor shows today's date at the top of its screen (0 while the
+// calendar borrows the editor).
+extern int date_check;
+int Return_Date_Check();
+// Today's date at the top of the editor screen.
+void Date_Display();
+
 // Editor state.
 extern int16_t cIndex;      // slot being edited, 0..500
 extern int16_t yCaret;      // window row of that line, 1..20

@@ -9,6 +9,7 @@
 #include "diary/entry.h"
 #include "diary/recovery.h"
 #include "diary/textfile.h"
+#include "media/scenes.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,6 @@
 #include <string>
 
 #include "../app/app.h"
-#include "../calendar/calendar.h"
 #include "../platform/dos.h"
 #include "headless.h"
 #include "home.h"
@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
         int used = 0;
         if (std::sscanf(date.c_str(), "%d-%d-%d%n", &o.year, &o.month, &o.day, &used) != 3 ||
             size_t(used) != date.size() || o.year < 1 || o.year > 9999 || o.month < 1 || o.month > 12 ||
-            o.day < 1 || o.day > get_last_day(o.year, o.month)) {
+            o.day < 1 || o.day > 31 ||
+            !std::chrono::year_month_day(std::chrono::year(o.year), std::chrono::month(unsigned(o.month)),
+                                         std::chrono::day(unsigned(o.day))).ok()) {
             std::fprintf(stderr, "bad --date %s (want YYYY-MM-DD)\n", date.c_str());
             return 2;
         }

@@ -7,13 +7,11 @@
 #include <unordered_set>
 
 #include "boxes.h"
-#include "config/records.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "scenery.h"
-#include "sound/effects.h"
 
 namespace {
 constexpr int kRows = 12;
@@ -177,6 +175,9 @@ std::vector<std::string> list_labels(const std::vector<std::string>& names) {
     return labels;
 }
 
+const char* (*_hooklistmusicdir)() = nullptr;
+void (*_hooklistchosen)() = nullptr;
+
 char* listbox2(const char* find, const char* title, int px, int py) {
     const int mode_before = hgetoutputmode();
     hsetoutputmode(_putORfont16);
@@ -224,7 +225,7 @@ char* listbox2(const char* find, const char* title, int px, int py) {
                 move_image(0, 20, 131, 239, 0, 0);
             }
         } else if (key == keycode::Enter && count > 0 && names[size_t(current)] != ".") {
-            sound_choice();
+            if (_hooklistchosen) _hooklistchosen();
             static const int kBlink[] = {93, 197, 93, 197, 93, 197, 93, 197};
             for (int i = 0; i < 8; ++i) {
                 if (i) wait(1);
@@ -245,7 +246,7 @@ char* listman(const char* find, const char* title, char* IMSfiledir, int px, int
     dos::DirectoryGuard start;  // the caller's directory is current again on return
     SavedRegion under = region_save(px, py, px + 175, py + 320);
     if (std::strcmp(find, "*.ims") == 0) {
-        std::string music = dos::resolve(Return_ims_directory());
+        std::string music = _hooklistmusicdir ? dos::resolve(_hooklistmusicdir()) : "";
         if (!music.empty() && dos::change_dir(music.c_str())) {
             char probe[80];
             // a music directory too long to report is not used

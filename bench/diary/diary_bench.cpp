@@ -7,6 +7,7 @@
 #include "config/records.h"
 #include "diary/entry.h"
 #include "diary/today.h"
+#include "media/scenes.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "tests/support/harness.h"

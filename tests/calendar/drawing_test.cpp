@@ -7,6 +7,7 @@
 
 #include "calendar/calendar.h"
 #include "calendar_support.h"
+#include "diary/editor.h"
 #include "platform/hangul.h"
 #include "platform/screen.h"
 

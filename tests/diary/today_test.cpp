@@ -3,6 +3,7 @@
 
 #include "common.h"
 #include "diary/today.h"
+#include "media/scenes.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "ui/scenery.h"

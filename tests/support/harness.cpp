@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/app.h"
 #include "config/records.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
@@ -96,6 +97,7 @@ HeadlessHost& host() {
         host::set(g_host);
         dos::set_data_dir(MB_DATA_DIR);
         inithan(inithiresstdhan, 11, _han8gd1, _ENGMD1_font);
+        app::connect_toolkit();
     }
     return *g_host;
 }

@@ -2,6 +2,7 @@
 
 #include "config/records.h"
 #include "media/kva.h"
+#include "media/scenes.h"
 #include "platform/keycodes.h"
 #include "toolkit_support.h"
 #include "ui/scenery.h"

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "media/scenes.h"
 #include "platform/johab.h"
 #include "toolkit_support.h"
 #include "ui/choice.h"
