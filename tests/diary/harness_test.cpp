@@ -109,6 +109,7 @@ TEST(Harness, TypedTextSavedAndLoadedTwiceStaysTheSame) {
         "alal ghghgh{Enter}zhzh{Enter}{Esc}"        // 미미 호호호, 코코
         "{Right}{Down}{Enter}{shot save}{Enter}"    // text save: NONAME.TXT
         "{Up}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}"  // text load: ., .., DATA, IMS, the lock, NONAME.TXT
+        "{Down}{Enter}"                             // over the unsaved text: just load
         "{shot loaded}"
         "{Down}{Enter}" + second + "{shot second}{Enter}"  // text save again
         "{Up}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{shot list}{Enter}"  // load second.txt
