@@ -2,6 +2,8 @@
 // renumbering, export, amend, add and the day-full dialog, and their errors.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "calendar/archive.h"
 #include "calendar/browser.h"
 #include "calendar/calendar.h"
@@ -54,6 +56,20 @@ TEST(CalendarArchive, DamagedEntryShowsAnErrorAndGoesOn) {
     Bark_Master(k0305);
     EXPECT_FALSE(exists("19970305.TXT"));
     EXPECT_EQ(entry_text(1997, 3, 5, 1), std::string(100, 'x'));
+}
+
+TEST(CalendarArchive, AFifoNamedLikeAnEntryHoldsNeitherViewNorAmendNorExport) {
+    home();
+    ASSERT_EQ(::mkfifo(entry_path(1997, 3, 5, 1).c_str(), 0600), 0);
+    ::alarm(20);  // a command that waited for a writer would end the test here
+    for (void (*command)(long) : {Dragon_Lord, Dragon_Edit, Bark_Master}) {
+        keys("{Enter}");  // the error box
+        command(k0305);
+        EXPECT_TRUE(current_entry_empty());
+        EXPECT_EQ(testing_support::host().pending(), 0u);
+    }
+    ::alarm(0);
+    EXPECT_FALSE(exists("19970305.TXT"));
 }
 
 TEST(CalendarArchive, DeleteMovesLaterEntriesDown) {

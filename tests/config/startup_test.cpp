@@ -75,3 +75,35 @@ TEST(Startup, OutOfRangeSettingsStillStart) {
     EXPECT_EQ(run_harness(home, "{Enter}{Down}{Enter}{shot settings-bad}{Esc}{Up}{Up}{Enter}", home + "-shots"), 0);
     EXPECT_EQ(read_file(home + "/yatop.kor"), user);
 }
+
+TEST(Startup, SettingsThatCannotBeReadStillAskThePassword) {
+    // Each damaged settings file would otherwise say "no password" (option 0).
+    std::string ten(10, '\0');  // the leading fields only, option 0 among them
+    struct Case { const char* what; std::string cfg; bool folder, fifo; } cases[] = {
+        {"empty", "", false, false},
+        {"cut short", ten, false, false},
+        {"a folder", "", true, false},
+        {"a FIFO", "", false, true},
+    };
+    for (const Case& c : cases) {
+        std::string home = new_home();
+        std::string cfg = home + "/dalmuri.cfg";
+        if (c.folder) ::mkdir(cfg.c_str(), 0700);
+        else if (c.fifo) ::mkfifo(cfg.c_str(), 0600);
+        else write_file(cfg, c.cfg);
+        testing_support::write_user(home, "kim", "dal9");
+        EXPECT_EQ(run_harness(home, "{Enter}dal8{Enter}{Enter}", ""), 1) << c.what;  // a wrong password ends it
+        EXPECT_EQ(run_harness(home, "{Enter}dal9{Enter}{Enter}" + kQuit, ""), 0) << c.what;
+        if (!c.folder && !c.fifo) {
+            EXPECT_EQ(read_file(cfg), c.cfg) << c.what;  // left as it was
+        }
+    }
+    // A whole file with option 0 asks nothing, and neither does a damaged one
+    // when the user file holds no password.
+    std::string home = new_home();
+    testing_support::write_ready_home(home, 0, "kim", "dal9");
+    EXPECT_EQ(run_harness(home, "{Enter}{End}{Enter}", ""), 0);
+    write_file(home + "/dalmuri.cfg", ten);
+    testing_support::write_user(home, "kim", "");
+    EXPECT_EQ(run_harness(home, "{Enter}{End}{Enter}", ""), 0);
+}

@@ -189,7 +189,8 @@ int run_harness(const std::string& home, const std::string& script, const std::s
                 const std::string& extra_args) {
     std::string keyfile = home + ".keys";
     write_file(keyfile, script);
-    std::string cmd = std::string(MB_HARNESS) + " --home '" + home + "' --data '" + MB_DATA_DIR +
+    // A run that hangs ends with 124 instead of holding the suite.
+    std::string cmd = "timeout -k 5 120 " + std::string(MB_HARNESS) + " --home '" + home + "' --data '" + MB_DATA_DIR +
                       "' --keys '" + keyfile + "'";
     if (!shots.empty()) cmd += " --shots '" + shots + "'";
     cmd += " " + extra_args + " >/dev/null 2>&1";

@@ -47,7 +47,8 @@ public:
 private:
     unsigned long old_cur_, old_max_;
 };
-// Runs the harness binary; returns its exit code. `out_dir` gets the shots.
+// Runs the harness binary; returns its exit code (124 when it hangs for two
+// minutes). `out_dir` gets the shots.
 int run_harness(const std::string& home, const std::string& script, const std::string& shots,
                 const std::string& extra_args = "");
 }  // namespace testing_support
