@@ -1,5 +1,6 @@
 // Entry files: the byte layout, reading back, names, paths and file errors.
 #include <gtest/gtest.h>
+#include "tests/support/fuzz.h"
 #include <sys/stat.h>
 
 #include <random>
@@ -191,9 +192,9 @@ TEST(EntryFile, FailedStoreShowsTheErrorAndKeepsTheText) {
 // Random files never read past their end, never overflow a line and never exceed the table.
 TEST(EntryFuzz, RandomFilesLoadWithinBounds) {
     setup();
-    std::mt19937 rng(6);
+    std::mt19937 rng(fuzz::seed(6));
     const char alphabet[] = {'\r', '\n', 'a', '\x88', '\x61', '\0', '\x1A', '\xFF'};
-    for (int iter = 0; iter < 1500; ++iter) {
+    for (int iter = 0; iter < fuzz::rounds(1500); ++iter) {
         size_t n = std::uniform_int_distribution<size_t>(0, iter % 10 == 0 ? 40000 : 600)(rng);
         std::string s(n, 0);
         bool structured = iter % 2;

@@ -269,3 +269,41 @@ TEST_F(Recovery, ExitsLeaveTheCopy) {
     EXPECT_NE(copy.find("egap s'yadot"), std::string::npos);
     EXPECT_EQ(copy.find("past"), std::string::npos);
 }
+
+// The whole program: killed by running out of keys in the editor, the next start
+// offers the page back and stores it under the day it was written; the close
+// button asks, goes back, and leaves with the copy kept.
+TEST(RecoveryHarness, KilledEditorClosedWindowAndTheNextStart) {
+    std::string home = testing_support::fresh_home() + "/h";
+    ::mkdir(home.c_str(), 0700);
+    testing_support::write_ready_home(home, 0);
+    // The shots go where the in-process shots go, to be looked at.
+    std::string shots = testing_support::shot_path("x");
+    shots.erase(shots.rfind('/'));
+    using testing_support::run_harness;
+
+    EXPECT_EQ(run_harness(home, "{Enter}{Right}{Enter}7{Enter}111{Enter}222{Enter}33", "", "--date 1997-03-14"), 3);
+    std::string copy = read_file(home + "/" + recovery::kFile);
+    EXPECT_EQ(copy.substr(0, 16), "MBRECOV119970314");
+    EXPECT_NE(copy.find("111\r\n222\r\n33\r\n"), std::string::npos);
+
+    EXPECT_EQ(run_harness(home, "{Enter}{shot harness_offer}y{Right}{Down}{Down}{Down}{Down}{Enter}{Left}{Up}{Enter}",
+                          shots, "--date 1997-03-15"),
+              0);
+    EXPECT_NE(read_file(home + "/DATA/19970314").find("111\r\n222\r\n33\r\n"), std::string::npos);
+    EXPECT_FALSE(exists(home + "/DATA/19970315"));
+    EXPECT_FALSE(exists(home + "/" + recovery::kFile));
+
+    // Close in the editor: go back and type on; close again and leave.
+    EXPECT_EQ(run_harness(home,
+                          "{Enter}{Right}{Enter}{Enter}444{Enter}{Close}{shot harness_close}{Down}{Down}{Enter}"
+                          "{shot harness_back}555{Enter}{Esc}{Close}{Down}{Enter}",
+                          shots, "--date 1997-03-16"),
+              0);
+    copy = read_file(home + "/" + recovery::kFile);
+    EXPECT_NE(copy.find("444\r\n555\r\n"), std::string::npos);
+    // The next start puts the text aside; with nothing unsaved the quit item asks nothing.
+    EXPECT_EQ(run_harness(home, "{Enter}n{Enter}{Up}{Enter}", "", "--date 1997-03-17"), 0);
+    EXPECT_EQ(read_file(home + "/UNSTORED-19970316.TXT"), "444\r\n555\r\n\r\n");
+    EXPECT_FALSE(exists(home + "/" + recovery::kFile));
+}

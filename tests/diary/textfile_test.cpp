@@ -1,5 +1,6 @@
 // Plain text files: the writer, the reader's line rules, the encodings, the commands.
 #include <gtest/gtest.h>
+#include "tests/support/fuzz.h"
 #include <unistd.h>
 
 #include <iconv.h>
@@ -293,9 +294,9 @@ TEST(TextCommands, LoadPicksFromTheListAndSaveWritesTheTypedName) {
 
 TEST(TextFuzz, RandomFilesLoadWithinBounds) {
     setup();
-    std::mt19937 rng(44);
+    std::mt19937 rng(fuzz::seed(44));
     const char alphabet[] = {'\r', '\n', '\t', 'a', '\x88', '\x61', '\0', '\x1A', '\xFF', '\xEC', '\x95', '\xB0', '\xC0'};
-    for (int iter = 0; iter < 1500; ++iter) {
+    for (int iter = 0; iter < fuzz::rounds(1500); ++iter) {
         size_t n = std::uniform_int_distribution<size_t>(0, iter % 20 == 0 ? 300000 : 500)(rng);
         std::string s(n, 0);
         for (char& c : s) c = iter % 2 ? alphabet[rng() % sizeof alphabet] : char(rng());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "config/records.h"
+#include "tests/support/fuzz.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -39,12 +40,13 @@ std::string make_home(bool first_use) {
 TEST(Monkey, RandomKeysNeverCrashTheProgram) {
     setenv("ASAN_OPTIONS", "exitcode=86:detect_leaks=0", 1);
     setenv("UBSAN_OPTIONS", "exitcode=87:halt_on_error=1", 1);
-    std::mt19937 rng(20261222);
-    for (int run = 0; run < 60; ++run) {
+    const unsigned seed = fuzz::seed(20261222);
+    std::mt19937 rng(seed);
+    for (int run = 0; run < fuzz::rounds(60); ++run) {
         std::string h = make_home(run % 6 == 0);
         std::string script = random_script(rng, 600);
         int rc = testing_support::run_harness(h, script, "");
-        EXPECT_TRUE(rc == 0 || rc == 1 || rc == 3) << "run " << run << " exit " << rc << "\nkeys: " << script;
+        EXPECT_TRUE(rc == 0 || rc == 1 || rc == 3) << fuzz::note(seed) << ", run " << run << " exit " << rc << "\nkeys: " << script;
         std::string cmd = "rm -rf '" + h + "' '" + h + ".keys'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }

@@ -2,6 +2,7 @@
 #include <random>
 
 #include "common.h"
+#include "tests/support/fuzz.h"
 
 using namespace input_test;
 
@@ -24,7 +25,7 @@ void fuzz_hook(int* k) {
 }
 
 TEST_F(InputTest, FuzzKeepsTheBufferValid) {
-    std::mt19937 rng(1997);
+    std::mt19937 rng(fuzz::seed(1997));
     g_rng = &rng;
     _hookhgetln = fuzz_hook;
     const char* specials[] = {"{Bksp}", "{Left}", "{Right}", "{Home}", "{End}", "{Del}", "{Ins}",
@@ -32,7 +33,7 @@ TEST_F(InputTest, FuzzKeepsTheBufferValid) {
                               "{Ctrl+K}", "{Ctrl+Y}", "{Ctrl+Home}", "{Ctrl+End}", "{F2}", "{Alt+Q}",
                               "{Tab}", "{Ctrl+A}", "{Up}", "{PgDn}"};
     std::uniform_int_distribution<int> any(0, 99);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < fuzz::rounds(400); ++round) {
         int max = any(rng) % 24;
         std::vector<char> buf(size_t(max) + 1, 0);
         // Start from blanks, syllables or a half character.

@@ -1,5 +1,6 @@
 // Damaged songs and banks: loading and playing them must stay inside the data.
 #include <gtest/gtest.h>
+#include "tests/support/fuzz.h"
 
 #include <sys/stat.h>
 
@@ -77,11 +78,11 @@ protected:
 }  // namespace
 
 TEST_F(Fuzz, DamagedSongs) {
-    std::mt19937 rng(1997);
+    std::mt19937 rng(fuzz::seed(1997));
     const Bytes good = ims_file(base_song());
     write_file("IMS/F.BNK", str(bank));
     int loaded = 0;
-    for (int it = 0; it < 1500; ++it) {
+    for (int it = 0; it < fuzz::rounds(1500); ++it) {
         Bytes b = good;
         mutate(b, rng);
         write_file("IMS/F.IMS", str(b));
@@ -97,9 +98,9 @@ TEST_F(Fuzz, DamagedSongs) {
 }
 
 TEST_F(Fuzz, RandomEventData) {
-    std::mt19937 rng(30);
+    std::mt19937 rng(fuzz::seed(30));
     write_file("IMS/F.BNK", str(bank));
-    for (int it = 0; it < 800; ++it) {
+    for (int it = 0; it < fuzz::rounds(800); ++it) {
         Song s;
         s.mode = int(rng() % 3);
         s.tempo = int(int16_t(rng()));
@@ -115,9 +116,9 @@ TEST_F(Fuzz, RandomEventData) {
 }
 
 TEST_F(Fuzz, DamagedBanks) {
-    std::mt19937 rng(389);
+    std::mt19937 rng(fuzz::seed(389));
     write_file("IMS/F.IMS", str(ims_file(base_song())));
-    for (int it = 0; it < 1500; ++it) {
+    for (int it = 0; it < fuzz::rounds(1500); ++it) {
         Bytes b = bank;
         mutate(b, rng);
         write_file("IMS/F.BNK", str(b));
@@ -129,11 +130,11 @@ TEST_F(Fuzz, DamagedBanks) {
 }
 
 TEST_F(Fuzz, DamagedSongsUnderTheTimer) {
-    std::mt19937 rng(7);
+    std::mt19937 rng(fuzz::seed(7));
     const Bytes good = ims_file(base_song());
     write_file("IMS/F.BNK", str(bank));
     std::vector<int16_t> buf(4410);
-    for (int it = 0; it < 150; ++it) {
+    for (int it = 0; it < fuzz::rounds(150); ++it) {
         Bytes b = good;
         mutate(b, rng);
         write_file("IMS/F.IMS", str(b));
