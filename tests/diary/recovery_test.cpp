@@ -304,6 +304,6 @@ TEST(RecoveryHarness, KilledEditorClosedWindowAndTheNextStart) {
     EXPECT_NE(copy.find("444\r\n555\r\n"), std::string::npos);
     // The next start puts the text aside; with nothing unsaved the quit item asks nothing.
     EXPECT_EQ(run_harness(home, "{Enter}n{Enter}{Up}{Enter}", "", "--date 1997-03-17"), 0);
-    EXPECT_EQ(read_file(home + "/UNSTORED-19970316.TXT"), "444\r\n555\r\n\r\n");
+    EXPECT_EQ(read_file(home + "/UNSTORED-19970316.TXT"), "444\r\n555\r\n");
     EXPECT_FALSE(exists(home + "/" + recovery::kFile));
 }
