@@ -65,7 +65,18 @@ void HeadlessHost::render_to(uint64_t us) {
     while (samples_ < want) {
         int n = int(std::min<uint64_t>(want - samples_, 4096));
         buf.resize(size_t(n));
-        audio::render(buf.data(), n);
+        if (!audio_on_ && (opt_.audio_always_on || audio::busy())) {
+            audio_on_ = true;
+            ++audio_starts_;
+        }
+        if (audio_on_) {
+            audio::render(buf.data(), n);
+            if (!opt_.audio_always_on && audio::idle_samples() >= audio::kLingerSamples) audio_on_ = false;
+        } else {
+            // the device is stopped: the listener hears silence, the stream's clock goes on
+            std::fill(buf.begin(), buf.end(), int16_t(0));
+            audio::skip(n);
+        }
         if (wav_) {
             std::fwrite(buf.data(), 2, size_t(n), wav_);
             wav_samples_ += uint64_t(n);

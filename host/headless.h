@@ -16,6 +16,7 @@ public:
         std::string audio;   // WAV file; "" for none
         int year = 0, month = 0, day = 0;  // 0: the real date
         bool exit_when_out_of_keys = true;  // exit code 3 when the script runs out
+        bool audio_always_on = false;       // never stop the audio device (for comparison)
     };
     explicit HeadlessHost(const Options& o);
     ~HeadlessHost() override;
@@ -25,6 +26,10 @@ public:
     // Advances the virtual clock (and the audio stream) by `us`.
     void advance_us(uint64_t us);
     size_t pending() const { return queue_.size(); }
+    // Times the audio device was started; whether it runs now. Like the window's, it
+    // runs only while something sounds and a short while after.
+    int audio_starts() const { return audio_starts_; }
+    bool audio_running() const { return audio_on_; }
 
     bool has_display() override { return true; }
     void present(bool) override {}
@@ -44,4 +49,6 @@ private:
     FILE* wav_ = nullptr;
     uint64_t wav_samples_ = 0;
     bool shut_ = false;
+    bool audio_on_ = false;
+    int audio_starts_ = 0;
 };

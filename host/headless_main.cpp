@@ -1,5 +1,5 @@
 // marubyeol-headless --home DIR [--data DIR] [--date YYYY-MM-DD] [--keys FILE|-]
-//                    [--shots DIR] [--audio FILE.wav]
+//                    [--shots DIR] [--audio FILE.wav] [--audio-always-on]
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +21,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: marubyeol-headless --home DIR [--data DIR] [--date YYYY-MM-DD] "
-                 "[--keys FILE|-] [--shots DIR] [--audio FILE.wav]\n");
+                 "[--keys FILE|-] [--shots DIR] [--audio FILE.wav] [--audio-always-on]\n");
     return 2;
 }
 
@@ -35,6 +35,7 @@ std::string absolute(const std::string& p) {
 
 int main(int argc, char** argv) {
     std::string home_dir, data, date, keys, shots, audio;
+    bool always_on = false;  // the audio device never stops: a stream to compare with
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto val = [&](std::string& v) {
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
         };
         bool ok = (a == "--home" && val(home_dir)) || (a == "--data" && val(data)) ||
                   (a == "--date" && val(date)) || (a == "--keys" && val(keys)) ||
-                  (a == "--shots" && val(shots)) || (a == "--audio" && val(audio));
+                  (a == "--shots" && val(shots)) || (a == "--audio" && val(audio)) ||
+                  (a == "--audio-always-on" && (always_on = true));
         if (!ok) return usage();
     }
     if (home_dir.empty()) return usage();
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     }
     o.shots = absolute(shots);
     o.audio = absolute(audio);
+    o.audio_always_on = always_on;
     if (!o.shots.empty()) ::mkdir(o.shots.c_str(), 0700);
     std::string data_dir = absolute(home::choose_data_dir(absolute(data)));
     dos::set_data_dir(data_dir);

@@ -23,6 +23,7 @@
 #include "../platform/screen.h"
 #include "blit.h"
 #include "home.h"
+#include "sdl_audio.h"
 #include "options.h"
 #include "uskeys.h"
 
@@ -136,49 +137,20 @@ public:
         }
         SDL_StopTextInput();
         start_ = std::chrono::steady_clock::now();
-        open_audio();
+        audio_.init();
         return true;
-    }
-
-    void open_audio() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            SDL_AudioSpec want{}, got{};
-            want.freq = audio::kRate;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 1024;
-            want.callback = [](void*, Uint8* stream, int len) {
-                audio::render(reinterpret_cast<int16_t*>(stream), len / 2);
-            };
-            dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-            if (dev_) {
-                SDL_PauseAudioDevice(dev_, 0);
-                return;
-            }
-        }
-        // No audio device: advance the stream in real time, silently.
-        run_ = true;
-        ticker_ = std::thread([this] {
-            auto t0 = std::chrono::steady_clock::now();
-            uint64_t done = 0;
-            int16_t buf[1024];
-            while (run_) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
-                uint64_t want = uint64_t(us) * audio::kRate / 1000000u;
-                while (done < want) {
-                    int n = int(std::min<uint64_t>(want - done, 1024));
-                    audio::render(buf, n);
-                    done += uint64_t(n);
-                }
-            }
-        });
     }
 
     bool has_display() override { return win_ != nullptr; }
 
     void present(bool force) override {
         pump();
+        show(force);
+    }
+
+    // Draws the screen if it changed and the frame rate allows.
+    void show(bool force) {
+        audio_.sync();
         if (!force && !screen::dirty()) return;
         if (!force && now_us() < next_frame_us()) return;
         draw();
@@ -286,12 +258,25 @@ public:
         if (std::getenv("MB_EXIT_AFTER_FIRST_FRAME")) std::_Exit(0);
     }
 
+    // Takes what the window system has sent. Asking it costs a round of socket reads, so
+    // it is asked at most once a millisecond; the event wait asks it by itself.
     void pump() {
+        uint64_t now = now_us();
+        if (now - last_pump_us_ >= 1000 || now < last_pump_us_) {
+            SDL_PumpEvents();
+            last_pump_us_ = now;
+        }
+        drain();
+    }
+
+    // Handles the events SDL has queued already.
+    void drain() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
     }
 
     void handle(const SDL_Event& e) {
+        if (audio_.handle(e)) return;
         if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             host::KeyEvent ev;
             ev.close = true;
@@ -391,12 +376,12 @@ public:
     // Sleeps in the event wait until `until` (kForever: no time-out) or, with `keys`, until
     // a key is queued; wakes early only to draw a frame held back by the frame rate.
     void rest(uint64_t until, bool keys) {
+        pump();
         for (;;) {
-            pump();
             if (keys && !queue_.empty()) return;
             uint64_t now = now_us();
             if (now >= until) return;
-            present(false);
+            show(false);
             uint64_t wake = until;
             if (screen::dirty()) wake = std::min(wake, next_frame_us());
             SDL_Event e;
@@ -408,6 +393,7 @@ public:
                 got = SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(ms, 1u << 30))) != 0;
             }
             if (got) handle(e);
+            drain();
         }
     }
 
@@ -430,10 +416,7 @@ public:
     }
 
     void shutdown(int) override {
-        run_ = false;
-        if (ticker_.joinable()) ticker_.join();
-        if (dev_) SDL_CloseAudioDevice(dev_);
-        dev_ = 0;
+        audio_.shutdown();
         if (win_) SDL_DestroyWindow(win_);
         win_ = nullptr;
         SDL_Quit();
@@ -442,19 +425,17 @@ public:
 private:
     SDL_Window* win_ = nullptr;
     SDL_Surface* conv_ = nullptr;
-    SDL_AudioDeviceID dev_ = 0;
+    SdlAudio audio_;
     std::vector<host::KeyEvent> queue_;
     static constexpr uint64_t kFrameUs = 15000;
     static constexpr size_t kMaxRects = 16;
     std::chrono::steady_clock::time_point start_;
-    uint64_t last_present_us_ = 0;
+    uint64_t last_present_us_ = 0, last_pump_us_ = 0;
     uint8_t shown_[480][640] = {};      // the screen as the window shows it
     uint8_t shown_palette_[768] = {};
     SDL_Surface* shown_surface_ = nullptr;
     int shown_w_ = 0, shown_h_ = 0;
     bool whole_ = true;                 // the next frame sends the whole screen
-    std::atomic<bool> run_{false};
-    std::thread ticker_;
     bool fullscreen_ = false;
     bool first_frame_done_ = false;
     bool ralt_alone_ = false;

@@ -132,6 +132,7 @@ struct FmStream : audio::Source {
         // Nothing sounds and nothing will be played: skip the chip until the next write.
         if (g_quiet_frames >= audio::kRate && !pit::installed()) g_asleep = true;
     }
+    bool busy() const override { return !g_asleep || pit::installed(); }
     void mix(int32_t* out, int frames) override {
         int done = 0;
         while (done < frames) {

@@ -10,6 +10,7 @@ std::vector<Source*> g_sources;
 unsigned g_hz = 0;
 double g_phase = 0;
 uint64_t g_samples = 0;
+std::atomic<uint64_t> g_idle{0};
 std::vector<int32_t> g_mix;
 constexpr int kSpeakerLevel = 5000;
 }  // namespace
@@ -35,6 +36,22 @@ unsigned speaker_hz() { return g_hz; }
 
 uint64_t samples_rendered() { return g_samples; }
 
+bool busy() {
+    std::lock_guard<std::recursive_mutex> g(g_lock);
+    if (g_hz > 0) return true;
+    for (Source* s : g_sources)
+        if (s->busy()) return true;
+    return false;
+}
+
+uint64_t idle_samples() { return g_idle; }
+
+void skip(int frames) {
+    std::lock_guard<std::recursive_mutex> g(g_lock);
+    g_samples += uint64_t(frames);
+    g_idle += uint64_t(frames);
+}
+
 void render(int16_t* out, int frames) {
     std::lock_guard<std::recursive_mutex> g(g_lock);
     g_mix.assign(size_t(frames), 0);
@@ -49,5 +66,7 @@ void render(int16_t* out, int frames) {
     for (Source* s : g_sources) s->mix(g_mix.data(), frames);
     for (int i = 0; i < frames; ++i) out[i] = int16_t(std::clamp(g_mix[size_t(i)], -32768, 32767));
     g_samples += uint64_t(frames);
+    if (busy()) g_idle = 0;
+    else g_idle += uint64_t(frames);
 }
 }  // namespace audio

@@ -3,6 +3,7 @@
 // virtual clock does, so the stream is timed by it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -13,6 +14,8 @@ inline constexpr int kRate = 44100;
 struct Source {
     virtual ~Source() = default;
     virtual void mix(int32_t* out, int frames) = 0;
+    // True while it sounds, or may start on its own (a timer drives it).
+    virtual bool busy() const { return true; }
 };
 void add_source(Source* s);
 void remove_source(Source* s);
@@ -23,6 +26,17 @@ std::recursive_mutex& lock();
 void render(int16_t* out, int frames);
 // Samples rendered so far (the stream's sample clock).
 uint64_t samples_rendered();
+
+// True while anything sounds or is about to: the speaker is on or a source is busy.
+// Only the foreground makes the stream busy (the music's timer runs only after it did).
+bool busy();
+// Samples rendered in a row, up to now, while nothing was busy; 0 while busy.
+uint64_t idle_samples();
+// How long a host keeps its device running after the last sound before it stops it.
+inline constexpr uint64_t kLingerSamples = kRate / 2;
+// Moves the sample clock on by `frames` of silence without rendering (while not busy,
+// for a host whose device is stopped).
+void skip(int frames);
 
 // Speaker state: 0 = silent.
 void speaker(unsigned hz);

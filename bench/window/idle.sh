@@ -57,6 +57,7 @@ sleep 0.5
 kill -USR1 $s; wait $s
 kill $p; wait $p 2>/dev/null || true
 
+[ -n "${MB_IDLE_NO_MUSIC:-}" ] && exit 0
 for drv in "${SDL_AUDIODRIVER:-}" dummy; do
   [ -n "$drv" ] && label="menu, music ($drv audio)" || label="menu, music (SDL's audio)"
   SDL_AUDIODRIVER=$drv MARUBYEOL_HOME="$work/music" "$build/marubyeol" 2>/dev/null &

@@ -1,0 +1,141 @@
+// The audio device runs only while something sounds, and stopping it between sounds
+// changes nothing a listener hears.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "config/records.h"
+#include "fixtures.h"
+#include "host/headless.h"
+#include "platform/audio.h"
+#include "platform/dos.h"
+#include "sound/effects.h"
+#include "sound/player.h"
+#include "tests/support/harness.h"
+
+using namespace music_fixtures;
+using testing_support::read_file;
+using testing_support::run_harness;
+using testing_support::write_file;
+
+namespace {
+std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+std::vector<int16_t> samples(const std::string& wav) {
+    std::vector<int16_t> s;
+    for (size_t i = 44; i + 1 < wav.size(); i += 2) s.push_back(int16_t(uint8_t(wav[i]) | uint8_t(wav[i + 1]) << 8));
+    return s;
+}
+
+class Device : public testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::fresh_home();
+        Default_config();
+        std::strcpy(config_data.ims_directory, "IMS");
+        std::strcpy(config_data.ims_file, "TEST.IMS");
+        config_data.adlib_card = 1;
+        config_data.pass_on_off = 0;  // effects on
+        ::mkdir("IMS", 0700);
+        Song s;
+        s.events = {0xC0, 0, 0};
+        for (int n : {60, 64, 67, 72}) s.events.insert(s.events.end(), {0x90, uint8_t(n), 110, 6});
+        s.events.push_back(0xFC);
+        s.names = {"organ"};
+        write_file("IMS/TEST.IMS", str(ims_file(s)));
+        write_file("IMS/TEST.BNK", str(bnk_file({{"organ", organ()}})));
+    }
+    void TearDown() override {
+        if (Return_playims()) Off_music();
+        config_data.pass_on_off = 0;
+    }
+};
+}  // namespace
+
+TEST_F(Device, RunsWhileTheSpeakerOrTheMusicSoundsAndStopsAfterAShortSilence) {
+    HeadlessHost h(HeadlessHost::Options{});
+    host::set(&h);
+    h.advance_us(3000000);  // whatever earlier tests left ringing dies away
+    ASSERT_FALSE(h.audio_running());
+    const int before = h.audio_starts();
+    h.advance_us(5000000);
+    EXPECT_EQ(h.audio_starts(), before) << "started with nothing to play";
+
+    sound_eye();
+    EXPECT_TRUE(h.audio_running());
+    h.advance_us(200000);
+    sound_eye();  // the second blink of the eye comes before the device stops
+    EXPECT_EQ(h.audio_starts(), before + 1);
+    h.advance_us(300000);
+    EXPECT_TRUE(h.audio_running()) << "stopped right after the sound";
+    h.advance_us(1000000);
+    EXPECT_FALSE(h.audio_running());
+
+    playboy();
+    ASSERT_EQ(Return_playims(), 1);
+    h.advance_us(8000000);  // the first note comes half a second in, then the song loops
+    EXPECT_TRUE(h.audio_running());
+    EXPECT_EQ(h.audio_starts(), before + 2);
+    Off_music();
+    h.advance_us(500000);
+    EXPECT_TRUE(h.audio_running()) << "stopped while the last notes ring";
+    h.advance_us(5000000);
+    EXPECT_FALSE(h.audio_running());
+    host::set(&testing_support::host());
+}
+
+// The whole program with music started, stopped and started again, the eye's blinks and
+// the choice sweep: the stream with the device stopped between sounds is the stream of
+// a device that never stops, sample for sample, and the music starts and ends smoothly.
+TEST(DeviceInProgram, StoppingBetweenSoundsLeavesTheStreamAsItWas) {
+    std::string home = testing_support::fresh_home() + "/h";
+    ::mkdir(home.c_str(), 0700);
+    testing_support::write_ready_home(home, 1);  // password, music and effects
+    const std::string script =
+        "{Enter}dal9{Enter}{Enter}{wait 90}"        // logo, password (a sweep), greeting
+        "{Right}{Right}{Up}{Enter}{wait 90}"        // music off
+        "{Enter}{wait 60}{Enter}{wait 60}{Esc}"     // on and off again
+        "{Left}{Left}{Right}{Enter}x{Enter}{Esc}"   // the diary: the eye blinks
+        "{wait 40}{Left}{Up}{Enter}";
+    std::string gated = home + "-gated.wav", always = home + "-always.wav";
+    ASSERT_EQ(run_harness(home, script, "", "--date 1997-03-30 --audio '" + gated + "'"), 0);
+    std::string home2 = home + "2";
+    ::mkdir(home2.c_str(), 0700);
+    testing_support::write_ready_home(home2, 1);
+    ASSERT_EQ(run_harness(home2, script, "", "--date 1997-03-30 --audio-always-on --audio '" + always + "'"), 0);
+    std::string a = read_file(gated), b = read_file(always);
+    ASSERT_GT(a.size(), 44u + 2u * audio::kRate * 10);
+    EXPECT_TRUE(a == b) << "the stopped device changed the stream";
+
+    // Where the music follows a second of silence or gives way to one, its own envelope
+    // carries it: no sample jumps from or to silence. (The speaker's square wave starts
+    // and stops at full height, as a speaker does.)
+    auto s = samples(a);
+    const size_t quiet = audio::kRate;
+    size_t zeros = quiet, starts = 0, ends = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == 0) {
+            if (++zeros == quiet && i + 1 >= quiet) {
+                size_t last = i + 1 - quiet;  // the first silent sample of the run
+                if (last > 0 && std::abs(s[last - 1]) != 5000) {
+                    ++ends;
+                    EXPECT_LT(std::abs(s[last - 1]), 600) << "sound cut at sample " << last;
+                }
+            }
+            continue;
+        }
+        if (zeros >= quiet) {
+            ++starts;
+            if (std::abs(s[i]) != 5000) {
+                EXPECT_LT(std::abs(s[i]), 600) << "sound starts with a step at sample " << i;
+            }
+        }
+        zeros = 0;
+    }
+    EXPECT_GE(starts, 2u);
+    EXPECT_GE(ends, 2u);
+}
