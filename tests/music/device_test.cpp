@@ -100,7 +100,7 @@ TEST(DeviceInProgram, StoppingBetweenSoundsLeavesTheStreamAsItWas) {
         "{Right}{Right}{Up}{Enter}{wait 90}"        // music off
         "{Enter}{wait 60}{Enter}{wait 60}{Esc}"     // on and off again
         "{Left}{Left}{Right}{Enter}x{Enter}{Esc}"   // the diary: the eye blinks
-        "{wait 40}{Left}{Up}{Enter}";
+        "{wait 40}{Left}{Up}{Enter}{Down}{Enter}";  // quit, leaving the page unsaved
     std::string gated = home + "-gated.wav", always = home + "-always.wav";
     ASSERT_EQ(run_harness(home, script, "", "--date 1997-03-30 --audio '" + gated + "'"), 0);
     std::string home2 = home + "2";
