@@ -7,6 +7,7 @@
 #include "config/password.h"
 #include "config/records.h"
 #include "config/settings.h"
+#include "diary/backup.h"
 #include "diary/delete_entry.h"
 #include "diary/editor.h"
 #include "diary/entry.h"
@@ -136,6 +137,10 @@ void run() {
         if (delivered.empty() || file_copy(delivered.c_str(), "yatop.kor") != 0) dos::exit_program(1);
     }
     Load_password();
+    // Today's backup, beside the program, before anything of the diary is changed.
+    struct date today;
+    getdate(&today);
+    backup::start_daily("", {today.da_year, today.da_mon, today.da_day});
     init_han_board();
     Change_Cursor();
     hsetoutputmode(_putORfont16);
@@ -148,6 +153,7 @@ void run() {
 
     for (;;) {
         ani_window();
+        backup::report_failure();
         menu_data.sub_menu[2].string[3] = Return_playims() == 1 ? kMusicOn : kMusicOff;
         if (pulldown_qds(&menu_data) == keycode::Esc) continue;
         int cur_top = menu_data.current;

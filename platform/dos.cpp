@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -151,6 +152,7 @@ struct Listing {
     std::unordered_map<std::string, std::string> names;
 };
 std::map<std::pair<dev_t, ino_t>, Listing> g_listings;
+std::mutex g_listings_lock;  // the daily backup looks names up beside the program
 
 bool same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -159,6 +161,7 @@ std::string find_in_dir(const std::string& dir, const std::string& part) {
     struct stat ds;
     if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) return "";
     const std::pair<dev_t, ino_t> key{ds.st_dev, ds.st_ino};
+    std::lock_guard<std::mutex> hold(g_listings_lock);
     if (g_listings.size() >= 64 && !g_listings.count(key)) g_listings.clear();  // keep the cache small
     Listing& l = g_listings[key];
     if (!same(l.mtime, ds.st_mtim) || !same(l.ctime, ds.st_ctim) || l.names.empty()) {
@@ -405,9 +408,9 @@ Lock lock_dir(const std::string& dir) {
     return Lock::Held;
 }
 
-bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap) {
-    FILE* f = open(name, "rb");
-    if (!f) return false;
+namespace {
+// Reads at most `cap` bytes of an open file into `out` and closes it.
+bool read_stream(FILE* f, std::vector<uint8_t>& out, size_t cap) {
     out.clear();
     uint8_t chunk[65536];
     size_t n;
@@ -416,6 +419,13 @@ bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap) {
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
+}
+}  // namespace
+
+bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap) {
+    FILE* f = open(name, "rb");
+    if (!f) return false;
+    return read_stream(f, out, cap);
 }
 
 const std::string& data_dir() { return g_data_dir; }
@@ -441,6 +451,47 @@ void (*g_exit_hook)() = nullptr;
 }
 
 void set_exit_hook(void (*hook)()) { g_exit_hook = hook; }
+
+bool status(const char* name, Status& out) {
+    struct stat st;
+    if (::stat(resolve(name).c_str(), &st) != 0) return false;
+    out.directory = S_ISDIR(st.st_mode);
+    out.regular = S_ISREG(st.st_mode);
+    out.size = int64_t(st.st_size);
+    out.mtime = int64_t(st.st_mtim.tv_sec);
+    out.stamp_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    out.change_ns = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
+
+int make_private_dir(const char* name) {
+    std::string p = resolve(name);
+    if (::mkdir(p.c_str(), 0700) == 0) return 0;
+    struct stat st;
+    if (errno != EEXIST || ::lstat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+    return make_owner_only(p) ? 0 : -1;
+}
+
+bool list_dir(const char* dir, std::vector<std::string>& names) {
+    names.clear();
+    DIR* d = ::opendir(resolve(dir).c_str());
+    if (!d) return false;
+    while (dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+    ::closedir(d);
+    return true;
+}
+
+bool read_regular(const char* name, std::vector<uint8_t>& out, int64_t* mtime) {
+    out.clear();
+    FILE* f = open(name, "rb");
+    if (!f) return false;
+    struct stat st;
+    if (mtime) *mtime = ::fstat(::fileno(f), &st) == 0 ? int64_t(st.st_mtim.tv_sec) : 0;
+    bool ok = read_stream(f, out, SIZE_MAX);
+    if (!ok) out.clear();
+    return ok;
+}
 
 void exit_program(int code) {
     // Taken before the call, so an exit from inside the hook does not run it again.

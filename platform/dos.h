@@ -137,6 +137,29 @@ void set_data_dir(const std::string& dir);
 [[noreturn]] void exit_program(int code);
 // What exit_program runs first (the diary keeps its unsaved text there).
 void set_exit_hook(void (*hook)());
+
+// What a status query tells of a file or directory. The stamp changes whenever the
+// entry is changed (for a directory: a name added, removed or renamed).
+struct Status {
+    bool directory = false;
+    bool regular = false;
+    int64_t size = 0;
+    int64_t mtime = 0;     // seconds since 1970
+    int64_t stamp_ns = 0;  // last modification, nanoseconds
+    int64_t change_ns = 0; // last status change, nanoseconds
+};
+// False when the name does not exist (DOS name rules). Safe on any thread.
+bool status(const char* name, Status& out);
+// Creates the directory owner-only, or makes an existing one owner-only. 0, or -1
+// when it cannot be made or a non-directory has the name.
+int make_private_dir(const char* name);
+// The names in a directory, "." and ".." left out, in no particular order. False
+// when it cannot be read.
+bool list_dir(const char* dir, std::vector<std::string>& names);
+// Reads a regular file whole through one descriptor opened without blocking, so a
+// file replaced by rename meanwhile is read as it was when opened. `mtime` (may be
+// null) gets its modification time. False for a non-regular file or a read error.
+bool read_regular(const char* name, std::vector<uint8_t>& out, int64_t* mtime = nullptr);
 }  // namespace dos
 
 // Directories, removal and renaming. Names follow the DOS name rules above.
@@ -150,7 +173,7 @@ bool is_directory(const char* name);
 // Makes every missing directory of `path` (spelled as given), owner-only.
 // Returns 0, or -1 when one cannot be made.
 int make_dirs(const std::string& path);
-// Removes a file. Returns 0, or -1 when it cannot.
+// Removes a file (or an empty directory). Returns 0, or -1 when it cannot.
 int remove_file(const char* name);
 // Renames a file (over `to` if it exists). Returns 0, or -1 when it cannot.
 int rename_file(const char* from, const char* to);

@@ -1,0 +1,372 @@
+// The daily backup. The archive is made in memory with libarchive and written with
+// the one atomic writer of the platform layer, so a backup is whole or absent and
+// every file access goes through dos:: calls.
+#include "diary/backup.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "diary/entry.h"
+#include "platform/dos.h"
+#include "platform/johab.h"
+
+namespace backup {
+namespace {
+constexpr char kSettings[] = "dalmuri.cfg";
+constexpr char kUser[] = "yatop.kor";
+constexpr size_t kDataDirOffset = 107;  // the diary directory field of the settings file
+constexpr size_t kDataDirSize = 80;
+constexpr int kPasses = 3;              // reads of a diary that keeps changing before giving up on one moment
+
+bool is_entry_name(const std::string& n) {
+    return n.size() == 8 && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "marubyeol-YYYY-MM-DD.tar.gz"
+bool is_archive_name(const std::string& n) {
+    static const std::string pat = "marubyeol-####-##-##.tar.gz";
+    if (n.size() != pat.size()) return false;
+    for (size_t i = 0; i < n.size(); ++i)
+        if (pat[i] == '#' ? !std::isdigit(static_cast<unsigned char>(n[i])) : n[i] != pat[i]) return false;
+    return true;
+}
+
+std::string last_part(const std::string& p) {
+    size_t s = p.rfind('/');
+    return s == std::string::npos ? p : p.substr(s + 1);
+}
+
+// What one backup works on: paths joined to the home.
+struct Job {
+    std::string base;     // "" or "HOME/"
+    std::string archive;  // "backups/marubyeol-....tar.gz", relative to the home
+    bool made_dir = false;
+};
+
+// The diary directory as the settings file names it, read as the loader reads it:
+// the default field overlaid by as much of it as the file holds, up to its NUL or
+// the end of its slot.
+std::string diary_dir(const std::vector<uint8_t>* settings) {
+    char field[kDataDirSize] = "DATA";
+    for (size_t i = 0; settings && i < kDataDirSize && kDataDirOffset + i < settings->size(); ++i)
+        field[i] = char((*settings)[kDataDirOffset + i]);
+    field[kDataDirSize - 1] = 0;
+    std::string d(field);
+    for (char& c : d)
+        if (c == '\\') c = '/';
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    return d;
+}
+
+// The folder name the entries get inside the archive: the diary directory as it
+// is spelled on disk when it lies inside the home, else "DATA".
+std::string member_dir(const Job& job, const std::string& dir, const std::string& resolved) {
+    if (dir.empty()) return "";
+    std::string m = resolved;
+    if (dir[0] == '/' || m.compare(0, job.base.size(), job.base) != 0) return "DATA";
+    m = m.substr(job.base.size());
+    while (m.compare(0, 2, "./") == 0) m = m.substr(2);
+    while (!m.empty() && m.back() == '/') m.pop_back();
+    if (m.empty() || m[0] == '/') return "DATA";
+    size_t i = 0;
+    while (i <= m.size()) {
+        size_t j = m.find('/', i);
+        if (j == std::string::npos) j = m.size();
+        if (m.compare(i, j - i, "..") == 0 && j - i == 2) return "DATA";
+        i = j + 1;
+    }
+    return m;
+}
+
+// A tar.gz built in memory.
+class Writer {
+public:
+    Writer() : a_(archive_write_new()) {
+        ok_ = a_ && archive_write_add_filter_gzip(a_) == ARCHIVE_OK &&
+              archive_write_set_format_pax_restricted(a_) == ARCHIVE_OK &&
+              archive_write_open(a_, this, nullptr, &Writer::put, nullptr) == ARCHIVE_OK;
+    }
+    ~Writer() {
+        if (a_) archive_write_free(a_);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void add_dir(const std::string& name, int64_t mtime) { add(name, nullptr, mtime, AE_IFDIR, 0700); }
+    void add_file(const std::string& name, const std::vector<uint8_t>& bytes, int64_t mtime) {
+        add(name, &bytes, mtime, AE_IFREG, 0600);
+    }
+    // Ends the archive; false (with error()) when anything failed.
+    bool finish() {
+        if (ok_ && archive_write_close(a_) != ARCHIVE_OK) fail();
+        return ok_;
+    }
+    const std::vector<uint8_t>& bytes() const { return out_; }
+    const std::string& error() const { return error_; }
+
+private:
+    static la_ssize_t put(struct archive*, void* self, const void* buf, size_t n) {
+        auto* w = static_cast<Writer*>(self);
+        const auto* p = static_cast<const uint8_t*>(buf);
+        w->out_.insert(w->out_.end(), p, p + n);
+        return la_ssize_t(n);
+    }
+    void fail() {
+        ok_ = false;
+        const char* e = a_ ? archive_error_string(a_) : nullptr;
+        error_ = e ? e : "the archive library failed";
+    }
+    void add(const std::string& name, const std::vector<uint8_t>* bytes, int64_t mtime, unsigned type, int perm) {
+        if (!ok_) return;
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, name.c_str());
+        archive_entry_set_filetype(e, type);
+        archive_entry_set_perm(e, perm);
+        archive_entry_set_mtime(e, time_t(mtime), 0);
+        archive_entry_set_size(e, bytes ? la_int64_t(bytes->size()) : 0);
+        if (archive_write_header(a_, e) != ARCHIVE_OK) fail();
+        else if (bytes && !bytes->empty() &&
+                 archive_write_data(a_, bytes->data(), bytes->size()) != la_ssize_t(bytes->size()))
+            fail();
+        archive_entry_free(e);
+    }
+
+    struct archive* a_;
+    bool ok_ = false;
+    std::vector<uint8_t> out_;
+    std::string error_;
+};
+
+Result failed(const std::string& why) {
+    Result r;
+    r.outcome = Outcome::Failed;
+    r.error = why;
+    return r;
+}
+
+// Looks for today's archive and makes the backups folder. False when there is
+// nothing more to do; `r` then holds the result.
+bool prepare(const std::string& home, Day today, bool force, Job& job, Result& r) {
+    job.base = home.empty() || home == "." ? "" : (home.back() == '/' ? home : home + "/");
+    job.archive = std::string(kDir) + "/" + archive_name(today);
+    r.archive = job.archive;
+    if (!force && dos::exists((job.base + job.archive).c_str())) {
+        r.outcome = Outcome::AlreadyDone;
+        return false;
+    }
+    const std::string dir = job.base + kDir;
+    job.made_dir = !dos::exists(dir.c_str());
+    if (dos::make_private_dir(dir.c_str()) != 0) {
+        r = failed("cannot make the folder " + dir + ": " + std::strerror(errno));
+        r.archive = job.archive;
+        return false;
+    }
+    return true;
+}
+
+// One read of the whole diary into an archive. `changed` is set when the diary
+// directory changed while it was read (a store, an amendment, a deletion).
+bool one_pass(const Job& job, const MemberHook& hook, Writer& w, size_t& entries, bool& changed,
+              std::string& error) {
+    entries = 0;
+    changed = false;
+    auto read_member = [&](const std::string& path, std::vector<uint8_t>& bytes, int64_t& mtime,
+                           bool& present) {
+        present = false;
+        if (dos::read_regular(path.c_str(), bytes, &mtime)) return present = true;
+        dos::Status st;
+        if (!dos::status(path.c_str(), st)) return true;  // gone: not an error
+        if (!st.regular) return true;                      // not a file of ours
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    };
+
+    std::vector<uint8_t> settings, user;
+    int64_t settings_time = 0, user_time = 0;
+    bool have_settings = false, have_user = false;
+    const std::string settings_path = dos::resolve((job.base + kSettings).c_str());
+    const std::string user_path = dos::resolve((job.base + kUser).c_str());
+    if (!read_member(settings_path, settings, settings_time, have_settings)) return false;
+    if (!read_member(user_path, user, user_time, have_user)) return false;
+    if (have_settings) w.add_file(last_part(settings_path), settings, settings_time);
+    if (have_user) w.add_file(last_part(user_path), user, user_time);
+
+    const std::string dir = diary_dir(have_settings ? &settings : nullptr);
+    const std::string dir_path = dos::resolve((dir.empty() ? job.base : dir[0] == '/' ? dir : job.base + dir).c_str());
+    const std::string list_path = dir_path.empty() ? "." : dir_path;
+    const std::string inside = member_dir(job, dir, dir_path);
+    dos::Status before{}, after{};
+    if (!dos::status(list_path.c_str(), before) || !before.directory) return true;  // no diary yet
+    std::vector<std::string> names;
+    if (!dos::list_dir(list_path.c_str(), names)) {
+        error = "cannot read the folder " + list_path + ": " + std::strerror(errno);
+        return false;
+    }
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return !is_entry_name(n); }),
+                names.end());
+    std::sort(names.begin(), names.end());
+    const std::string prefix = inside.empty() ? "" : inside + "/";
+    if (!inside.empty()) w.add_dir(inside, before.mtime);
+    std::vector<uint8_t> bytes;
+    for (const std::string& n : names) {
+        int64_t mtime = 0;
+        bool present = false;
+        if (!read_member(list_path + "/" + n, bytes, mtime, present)) return false;
+        if (!present) {
+            changed = true;  // removed or renamed away since the folder was read
+            continue;
+        }
+        w.add_file(prefix + n, bytes, mtime);
+        ++entries;
+        if (hook) hook(entries);
+    }
+    if (!dos::status(list_path.c_str(), after) || after.stamp_ns != before.stamp_ns ||
+        after.change_ns != before.change_ns)
+        changed = true;
+    return true;
+}
+
+// Removes the oldest archives beyond kKept, never today's.
+void prune(const Job& job) {
+    std::vector<std::string> names;
+    if (!dos::list_dir((job.base + kDir).c_str(), names)) return;
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return !is_archive_name(n); }),
+                names.end());
+    std::sort(names.begin(), names.end());
+    const std::string today = last_part(job.archive);
+    size_t excess = names.size() > size_t(kKept) ? names.size() - size_t(kKept) : 0;
+    for (size_t i = 0; i < names.size() && excess > 0; ++i) {
+        if (names[i] == today) continue;
+        dos::remove_file((job.base + kDir + "/" + names[i]).c_str());
+        --excess;
+    }
+}
+
+Result work(const Job& job, const MemberHook& hook) {
+    Result r;
+    std::vector<uint8_t> image;
+    std::string error;
+    bool ok = true, changed = true;
+    // A diary that keeps changing is read again; the last read still holds each file whole.
+    while (ok && changed && r.passes < kPasses) {
+        ++r.passes;
+        Writer w;
+        ok = one_pass(job, hook, w, r.entries, changed, error) && w.finish();
+        if (!ok && error.empty()) error = w.error();
+        if (ok) image = w.bytes();
+    }
+    if (ok) {
+        errno = 0;
+        ok = dos::write_file_atomic((job.base + job.archive).c_str(), image.data(), image.size()) == 0;
+        if (!ok) error = "cannot write " + job.base + job.archive + (errno ? std::string(": ") + std::strerror(errno) : "");
+    }
+    if (ok) {
+        r.outcome = Outcome::Written;
+        prune(job);
+    } else {
+        const int passes = r.passes;
+        r = failed(error);
+        r.passes = passes;
+        if (job.made_dir) dos::remove_file((job.base + kDir).c_str());  // only when still empty
+    }
+    r.archive = job.archive;
+    return r;
+}
+
+// The thread started at the program's start.
+struct Background {
+    std::mutex lock;
+    std::thread thread;
+    bool started = false;
+    bool busy = false;
+    bool reported = false;
+    Result result;
+};
+Background& bg() {
+    static Background* b = new Background;  // outlives the exit handlers
+    return *b;
+}
+
+void wait_at_exit() { wait(); }
+}  // namespace
+
+std::string archive_name(Day d) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "marubyeol-%04d-%02d-%02d.tar.gz", d.year, d.month, d.day);
+    return buf;
+}
+
+Result run_now(const std::string& home, Day today, const MemberHook& after_member) {
+    Job job;
+    Result r;
+    if (!prepare(home, today, true, job, r)) return r;
+    return work(job, after_member);
+}
+
+Result run_now(const std::string& home, Day today) { return run_now(home, today, nullptr); }
+
+Result run_daily(const std::string& home, Day today) {
+    Job job;
+    Result r;
+    if (!prepare(home, today, false, job, r)) return r;
+    return work(job, nullptr);
+}
+
+void start_daily(const std::string& home, Day today) {
+    Background& b = bg();
+    std::lock_guard<std::mutex> hold(b.lock);
+    if (b.started) return;
+    b.started = true;
+    b.reported = false;
+    Job job;
+    if (!prepare(home, today, false, job, b.result)) return;
+    b.busy = true;
+    std::atexit(wait_at_exit);
+    b.thread = std::thread([job] {
+        Result r = work(job, nullptr);
+        Background& b = bg();
+        std::lock_guard<std::mutex> hold(b.lock);
+        b.result = r;
+        b.busy = false;
+    });
+}
+
+bool running() {
+    Background& b = bg();
+    std::lock_guard<std::mutex> hold(b.lock);
+    return b.busy;
+}
+
+Result wait() {
+    Background& b = bg();
+    std::thread t;
+    {
+        std::lock_guard<std::mutex> hold(b.lock);
+        t = std::move(b.thread);
+    }
+    if (t.joinable()) t.join();
+    std::lock_guard<std::mutex> hold(b.lock);
+    return b.result;
+}
+
+void report_failure() {
+    Background& b = bg();
+    {
+        std::lock_guard<std::mutex> hold(b.lock);
+        if (!b.started || b.busy || b.reported || b.result.outcome != Outcome::Failed) return;
+        b.reported = true;
+    }
+    file_error_box(J("  오늘 일기의 백업을 쓰지 못했습니다."), J("  일기는 그대로예요. 다음에 켤 때 다시 해요."));
+}
+
+}  // namespace backup

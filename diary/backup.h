@@ -1,0 +1,59 @@
+// The daily backup: a tar.gz of the diary's entry files, the settings file and the
+// user file, written into backups/ in the diary home, named by the day, the last
+// kKept of them kept.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace backup {
+
+struct Day {
+    int year = 0, month = 0, day = 0;
+};
+
+inline constexpr int kKept = 30;
+inline constexpr char kDir[] = "backups";
+
+enum class Outcome {
+    Written,      // today's archive was written (and older ones beyond kKept removed)
+    AlreadyDone,  // today's archive was there already; nothing was touched
+    Failed,       // nothing was written or removed; `error` says why
+};
+
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    std::string archive;  // path of today's archive, relative to the home
+    size_t entries = 0;   // entry files in it
+    int passes = 0;       // reads of the diary (more than one when it changed meanwhile)
+    std::string error;    // English, for a log or the command line
+};
+
+// "marubyeol-YYYY-MM-DD.tar.gz"
+std::string archive_name(Day d);
+
+// Writes today's archive in `home` ("" or "." for the current directory) unless
+// one is there already. The diary directory is the one the home's settings file
+// names. Runs on the calling thread; safe beside a program storing entries.
+Result run_daily(const std::string& home, Day today);
+// The same, but writes today's archive even when one is there, replacing it.
+Result run_now(const std::string& home, Day today);
+
+// For tests: called after each entry file is put in the archive (count so far).
+using MemberHook = std::function<void(size_t)>;
+Result run_now(const std::string& home, Day today, const MemberHook& after_member);
+
+// The program's start: run_daily on a thread beside the program. The work the
+// program must see first (the backups folder made, today's archive looked for) is
+// done before it returns; a failure found there is reported like a later one.
+void start_daily(const std::string& home, Day today);
+// True while the thread started by start_daily works.
+bool running();
+// Waits for it to end (also done at exit). Returns its result.
+Result wait();
+// Once per failure: shows in a box that today's backup could not be written. Does
+// nothing while the backup runs, after it succeeded, or when it was shown.
+void report_failure();
+
+}  // namespace backup
