@@ -31,20 +31,32 @@ struct Bands {
 };
 
 // The table of colour numbers 1..256: each cell filled with its colour and the
-// number in the text colour (paper), or filled with the paper colour and the number
-// in its own colour. Number 256 is palette index 0, as the 8-bit pixel takes it.
+// number in black or white, whichever reads on it (paper), or filled with the
+// paper colour and the number in its own colour over a black or white shadow,
+// so that a colour like the paper's still reads. Number 256 is palette index 0,
+// as the 8-bit pixel takes it.
 void draw_table(bool paper, int frame) {
     const int X = temp_win_x, Y = temp_win_y;
     qdbar1(X - 6, Y - 6, X + 488, Y + 296, frame, 164);
     hwindowpxy(X, Y, X + 480, Y + 288);
-    if (paper) _CW->forecolor = Return_font_color();
+    const int paper_colour = Return_paper_color();
+    const int mode = hgetoutputmode();
+    hsetoutputmode(_putORfont16);  // the shadow shows under the number
     for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 16; ++c) {
             const int k = 1 + 16 * r + c;
-            hsolidbarpxy(1 + 30 * c, 1 + 18 * r, 30 + 30 * c, 18 + 18 * r, paper ? k : Return_paper_color());
-            if (!paper) _CW->forecolor = k;
-            hprintfpxy(4 + 30 * c, 2 + 18 * r, "%d", k);
+            const int x = 4 + 30 * c, y = 2 + 18 * r;
+            hsolidbarpxy(1 + 30 * c, 1 + 18 * r, 30 + 30 * c, 18 + 18 * r, paper ? k : paper_colour);
+            if (paper) {
+                _CW->forecolor = readable_on(k);
+            } else {
+                _CW->forecolor = readable_on(k);
+                hprintfpxy(x + 1, y + 1, "%d", k);
+                _CW->forecolor = k;
+            }
+            hprintfpxy(x, y, "%d", k);
         }
+    hsetoutputmode(mode);
     hwindowpxy(0, 0, 800, 600);
     _CW->forecolor = 15;
     qdbar6(X + 350, Y - 25, X + 480, Y - 5, 136);

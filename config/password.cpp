@@ -158,8 +158,8 @@ void First_use() {
     user_data.name[16] = 0;
     hsetoutputmode(_putORfont16);
 
-    _hangulmode = 0;
     for (;;) {
+        _hangulmode = 0;  // at each ask: Han/Yeong may have switched the last one
         char answer[2] = {};
         hputspxy(120, 200, J(" 사운드카드 있나요? (Y/N) ->                 "));
         hgotopxy(355, 200);

@@ -225,8 +225,8 @@ void Set_enviroment() {
             if (!config_saved || !user_saved) {
                 box_semi_pro(122, 200);
                 _CW->forecolor = 15;
-                hputspxy(142, 226, config_saved ? J(" 암호 파일을 저장하지 못했어요. (아무 키)")
-                                                : J(" 설정 파일을 저장하지 못했어요. (아무 키)"));
+                box_line(122, 200, 1, config_saved ? J("   암호 파일을 저장하지 못했어요. (아무 키)")
+                                                   : J("   설정 파일을 저장하지 못했어요. (아무 키)"));
                 getxch();
             }
             break;

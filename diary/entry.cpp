@@ -215,11 +215,10 @@ void file_error_box(const char* message, const char* line) {
     hwindowpxy(0, 0, 800, 600);
     SavedRegion r = region_save(120, 200, 515, 268);
     box_semi_pro(120, 200);
-    hsetoutputmode(_putORfont16);
     _CW->forecolor = 15;
-    hputspxy(132, 210, message);
-    hputspxy(132, 234, line);
-    hputspxy(132, 250, J("  아무 키나 누르세요."));
+    box_line(120, 200, 0, (std::string("  ") + message).c_str());
+    box_line(120, 200, 1, line);
+    box_line(120, 200, 2, J("  아무 키나 누르세요."));
     getxch();
     region_restore(r);
     hwindowpxy(kept.x1, kept.y1, kept.x2, kept.y2);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/hangul.h"
+#include "platform/johab.h"
+#include "platform/screen.h"
 #include "platform/xms.h"
 
 namespace {
@@ -78,6 +81,35 @@ void box_pro(int px, int py) {
     _CW->backcolor = 126;
     qdbar2(px + 8, py + 22, px + 386, py + 45, 126);
     hgotopxy(px + 9, py + 26);
+}
+
+void box_line(int px, int py, int row, const char* text) {
+    constexpr size_t kCells = 47;
+    char padded[kCells + 1];
+    std::memset(padded, ' ', kCells);
+    padded[kCells] = 0;
+    size_t n = std::min(std::strlen(text), kCells);
+    // a two-byte character that does not fit whole is left out
+    size_t i = 0;
+    while (i < n) {
+        size_t w = johab::is_lead(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        if (i + w > n) break;
+        i += w;
+    }
+    std::memcpy(padded, text, i);
+    const int mode = hgetoutputmode();
+    const int back = _CW->backcolor;
+    hsetoutputmode(_putfont16);
+    _CW->backcolor = 126;
+    hputspxy(px + 9, py + 9 + 17 * row, padded);
+    _CW->backcolor = back;
+    hsetoutputmode(mode);
+}
+
+int readable_on(int background) {
+    const uint8_t* c = &screen::palette[3 * (background & 0xFF)];
+    const int luma = 299 * c[0] + 587 * c[1] + 114 * c[2];  // 0..255000
+    return luma > 140000 ? 0 : 15;
 }
 
 uint8_t* Screen_save(int px1, int py1, int px2, int py2) {

@@ -11,6 +11,12 @@ void qdbar5(int px1, int py1, int px2, int py2, int color);
 void qdbar6(int px1, int py1, int px2, int py2, int color);
 void box_semi_pro(int px, int py);
 void box_pro(int px, int py);
+// Writes row 0..2 of a box_semi_pro box at (px, py) on an opaque strip of colour
+// 126 as wide as the box, in the current text colour, so that it reads over
+// whatever shows through the box's dotted fill.
+void box_line(int px, int py, int row, const char* text);
+// Black or white, whichever reads on the palette colour `background`.
+int readable_on(int background);
 // A new ordinary-memory buffer (free with farfree) holding the rectangle's image.
 uint8_t* Screen_save(int px1, int py1, int px2, int py2);
 void* farmalloc(uint32_t size);

@@ -169,6 +169,17 @@ TEST(FirstUse, AsksAgainForAnUnclearSoundCardAnswer) {
     }
 }
 
+TEST(FirstUse, EachSoundCardAskStartsInEnglish) {
+    setup("", "80461");
+    // Shift+Space switches the first answer to Hangul; the second ask is English again.
+    // Were it Hangul, "y" would be refused, and the keys after it answer "n".
+    keys("pw{Enter}rlaWkd{Enter}q{Shift+Space}{Enter}y{Enter}{Enter}{Shift+Space}n{Enter}{Enter}");
+    Creat_YATOP_KOR();
+    testing_support::clear_keys();
+    EXPECT_EQ(int(config_data.adlib_card), 1);
+    EXPECT_EQ(_hangulmode, 1);
+}
+
 TEST(FirstUse, TextsStayInsideTheBox) {
     setup("", "80461");
     paint_pattern();

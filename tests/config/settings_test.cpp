@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "platform/screen.h"
 
 using namespace cfgtest;
 using testing_support::keys;
@@ -65,6 +67,12 @@ TEST(Settings, SaveThatCannotWriteTheSettingsFileGoesOn) {
     EXPECT_EQ(config_data.paper_color, 42);
     EXPECT_EQ(screen_copy(), v.before);
     EXPECT_EQ(testing_support::read_file("yatop.kor").size(), 26u);
+    // The message reads on its own strip: nothing of the screen under the box shows there.
+    const std::string shot = testing_support::shot_path("settings_save_failed");
+    std::set<int> seen;
+    for (int y = 226; y < 242; ++y)
+        for (int x = 131; x < 131 + 47 * 8; ++x) seen.insert(testing_support::png_index(shot, x, y));
+    EXPECT_EQ(seen, (std::set<int>{15, 126}));
 }
 
 // Every item changes its setting in memory; Esc afterwards keeps it and writes nothing.
@@ -96,7 +104,7 @@ TEST(Settings, EachItemChangesItsValue) {
 
 TEST(Settings, PasswordAndDirectoryItems) {
     Visit v;
-    keys(item(6) + "abc{Enter}{Esc}");
+    keys(item(6) + "abc{Enter}{shot settings_password}{Esc}");
     Set_enviroment();
     EXPECT_STREQ(user_data.password, "abc");
 
@@ -296,4 +304,35 @@ TEST(Cursor, ShapeAndColourActAtOnce) {
     config_data.cursor_figure = 9;  // no such shape: the cursor stays as it was
     Change_Cursor();
     EXPECT_EQ(cursor_cell(false), cursor_cell(false, hsetbold, 4));
+}
+
+// Every number of both colour tables reads on its cell: some pixel of the cell
+// stands well apart in brightness from the cell's colour.
+TEST(ColorPickers, EveryNumberReadsOnItsCell) {
+    auto luma = [](int index) {
+        const uint8_t* c = &screen::palette[3 * index];
+        return (299 * c[0] + 587 * c[1] + 114 * c[2]) / 1000;
+    };
+    for (auto picker : {Paper_color_256, Font_color_256}) {
+        for (int paper : {157, 14, 0}) {  // dark blue, white, black paper
+            setup("kim", "pw");
+            config_data.paper_color = int16_t(paper);
+            config_data.font_color = 14;  // white numbers on the paper table, as by default
+            keys("{shot color_table}{Esc}");
+            picker(85, 85, nullptr);
+            const std::string shot = testing_support::shot_path("color_table");
+            for (int k = 1; k <= 256; ++k) {
+                const int r = (k - 1) / 16, c = (k - 1) % 16;
+                const int x0 = temp_win_x + 1 + 30 * c, y0 = temp_win_y + 1 + 18 * r;
+                const int cell = testing_support::png_index(shot, x0 + 28, y0 + 16);
+                ASSERT_GE(cell, 0);
+                int best = 0;
+                for (int y = y0; y < y0 + 18; ++y)
+                    for (int x = x0; x < x0 + 30; ++x)
+                        best = std::max(best, std::abs(luma(testing_support::png_index(shot, x, y)) - luma(cell)));
+                EXPECT_GE(best, 110) << (picker == Paper_color_256 ? "paper" : "font") << " table, paper "
+                                     << paper + 1 << ", number " << k;
+            }
+        }
+    }
 }
