@@ -62,8 +62,7 @@ std::string in_use_message() {
            "일기장이 이미 다른 창에 열려 있어요. 그 창을 먼저 닫으세요.";
 }
 
-Entered enter(const std::string& given, const std::string& data_dir) {
-    ::umask(077);
+std::string dir_for(const std::string& given) {
     std::string dir = given;
     if (dir.empty()) {
         if (const char* e = std::getenv("MARUBYEOL_HOME"); e && *e) dir = e;
@@ -74,6 +73,12 @@ Entered enter(const std::string& given, const std::string& data_dir) {
         else if (const char* h = std::getenv("HOME"); h && *h) dir = std::string(h) + "/.local/share/marubyeol";
         else dir = "./marubyeol-home";
     }
+    return dir;
+}
+
+Entered enter(const std::string& given, const std::string& data_dir) {
+    ::umask(077);
+    std::string dir = dir_for(given);
     g_home = dir;
     if (dos::make_dirs(dir) != 0) {
         std::fprintf(stderr, "cannot create the diary home %s: %s\n", dir.c_str(), std::strerror(errno));

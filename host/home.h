@@ -7,6 +7,9 @@ namespace home {
 // Picks the data folder: `given`, else $MARUBYEOL_DATA, else the build's or the
 // installation's folder. Returns it.
 std::string choose_data_dir(const std::string& given);
+// The home: `given`, else $MARUBYEOL_HOME, else $XDG_DATA_HOME/marubyeol
+// (~/.local/share/marubyeol). Nothing is created.
+std::string dir_for(const std::string& given);
 // Picks the home: `given`, else $MARUBYEOL_HOME, else $XDG_DATA_HOME/marubyeol
 // (~/.local/share/marubyeol), makes it the current directory and locks it for
 // this process. Then makes it and its folders owner-only, lays out DATA/ and IMS/

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "../app/app.h"
+#include "../cli/cli.h"
 #include "../platform/host.h"
 #include "../platform/audio.h"
 #include "../platform/dos.h"
@@ -455,6 +456,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // marubyeol search | export | import: no window
+    if (argc > 1 && cli::is_command(argv[1])) {
+        ::umask(077);
+        return cli::run(std::vector<std::string>(argv + 1, argv + argc), home::dir_for(""), stdout, stderr);
+    }
     options::Window opt;
     if (int rc = options::parse(argc, argv, 1, opt, stdout, stderr); rc >= 0) return rc;
     std::string data_dir = home::choose_data_dir("");

@@ -408,6 +408,35 @@ Lock lock_dir(const std::string& dir) {
     return Lock::Held;
 }
 
+AtomicFile::~AtomicFile() {
+    if (f_) std::fclose(f_);
+    if (fd_ >= 0) discard_temp(fd_, temp_);
+}
+
+bool AtomicFile::open(const char* name) {
+    target_ = resolve(name);
+    fd_ = create_temp(dir_of(target_), temp_);
+    if (fd_ < 0) return false;
+    int writer = ::dup(fd_);
+    f_ = writer >= 0 ? ::fdopen(writer, "wb") : nullptr;
+    if (!f_ && writer >= 0) ::close(writer);
+    return f_ != nullptr;
+}
+
+int AtomicFile::commit() {
+    if (!f_ || fd_ < 0) return -1;
+    bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
+    ok = std::fclose(f_) == 0 && ok;
+    f_ = nullptr;
+    int fd = fd_;
+    fd_ = -1;
+    if (!ok) {
+        discard_temp(fd, temp_);
+        return -1;
+    }
+    return commit_temp(fd, temp_, target_);
+}
+
 namespace {
 // Reads at most `cap` bytes of an open file into `out` and closes it.
 bool read_stream(FILE* f, std::vector<uint8_t>& out, size_t cap) {

@@ -123,6 +123,24 @@ inline constexpr char kLockName[] = ".marubyeol.lock";
 enum class Lock { Held, InUse, Unavailable };
 Lock lock_dir(const std::string& dir);
 
+// A file streamed to a temporary file beside `name` and renamed over it by
+// commit(), so that it appears whole or not at all; dropped if not committed.
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();
+    bool open(const char* name);
+    FILE* file() { return f_; }
+    // Flushes, syncs and renames; 0, or -1 leaving the old file.
+    int commit();
+
+private:
+    FILE* f_ = nullptr;
+    int fd_ = -1;
+    std::string temp_, target_;
+};
 // Reads at most `cap` bytes of a file (DOS name rules) into `out`. False when it
 // cannot be opened (not a regular file) or a read fails.
 bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap = SIZE_MAX);

@@ -1,0 +1,139 @@
+#include "cli/cli.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "cli/common.h"
+#include "config/records.h"
+#include "platform/dos.h"
+#include "platform/johab.h"
+
+namespace cli {
+namespace {
+constexpr const char* kSearchHelp =
+    "usage: marubyeol search [--home DIR] WORD...\n"
+    "Prints every entry of the diary that holds all the words, one per line:\n"
+    "  YYYY-MM-DD N title: the first line holding a word\n"
+    "Letters match without regard to case; a word of initial consonants (\xE3\x85\x87\xE3\x84\xB4)\n"
+    "matches the syllables they begin; the last syllable of a word may be unfinished.\n"
+    "Exit status: 0 found, 1 nothing found, 2 bad arguments.\n";
+}  // namespace
+
+std::string Context::path(const std::string& given) const {
+    if (given.empty() || given[0] == '/') return given;
+    return start_dir + "/" + given;
+}
+
+bool enter_home(const Context& c, bool create) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(c.home, ec)) {
+        if (!create) {
+            std::fprintf(c.err, "marubyeol: no diary home at %s\n", c.home.c_str());
+            return false;
+        }
+        std::filesystem::create_directories(c.home, ec);
+        if (ec) {
+            std::fprintf(c.err, "marubyeol: cannot create the diary home %s: %s\n", c.home.c_str(),
+                         ec.message().c_str());
+            return false;
+        }
+        ::chmod(c.home.c_str(), 0700);
+    }
+    std::filesystem::current_path(c.home, ec);
+    if (ec) {
+        std::fprintf(c.err, "marubyeol: cannot enter the diary home %s: %s\n", c.home.c_str(), ec.message().c_str());
+        return false;
+    }
+    Default_config();
+    struct stat st;
+    std::string cfg = dos::resolve("dalmuri.cfg");
+    if (::stat(cfg.c_str(), &st) == 0 && S_ISREG(st.st_mode)) Load_DALMURI_CFG();
+    return true;
+}
+
+std::string date_text(const EntryRef& r) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", r.year, r.month, r.day);
+    return buf;
+}
+
+bool parse_date(const std::string& s, int& y, int& m, int& d, bool allow_day0) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (s[size_t(i)] < '0' || s[size_t(i)] > '9') return false;
+    y = std::stoi(s.substr(0, 4));
+    m = std::stoi(s.substr(5, 2));
+    d = std::stoi(s.substr(8, 2));
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1900 || y > 2099 || m < 1 || m > 12) return false;
+    int last = days[m - 1] + (m == 2 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0));
+    return d <= last && (d >= 1 || (allow_day0 && d == 0));
+}
+
+std::string shown_title(const std::string& jb) {
+    std::string u = johab::to_utf8(jb);
+    while (!u.empty() && u.back() == ' ') u.pop_back();
+    return u;
+}
+
+int search_main(const Context& c, const std::vector<std::string>& args) {
+    std::string words;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::fputs(kSearchHelp, c.out);
+            return 0;
+        }
+        if (args[i].rfind("--", 0) == 0) {
+            std::fprintf(c.err, "marubyeol search: no option %s (see --help)\n", args[i].c_str());
+            return 2;
+        }
+        if (!words.empty()) words += ' ';
+        words += args[i];
+    }
+    if (!johab::valid_utf8(words)) {
+        std::fputs("marubyeol search: the words are not UTF-8\n", c.err);
+        return 2;
+    }
+    SearchQuery q = search_parse(johab::from_utf8(words));
+    if (q.empty()) {
+        std::fputs("marubyeol search: give at least one word (see --help)\n", c.err);
+        return 2;
+    }
+    if (!enter_home(c, false)) return 2;
+    size_t n = search_diary(q, [&](const SearchHit& h) {
+        std::fprintf(c.out, "%s %d %s: %s\n", date_text(h.ref).c_str(), h.ref.index, shown_title(h.title).c_str(),
+                     johab::to_utf8(h.line).c_str());
+    });
+    return n ? 0 : 1;
+}
+
+bool is_command(const char* w) {
+    return w && (std::strcmp(w, "search") == 0 || std::strcmp(w, "export") == 0 || std::strcmp(w, "import") == 0);
+}
+
+int run(const std::vector<std::string>& argv, const std::string& default_home, FILE* out, FILE* err) {
+    Context c{std::filesystem::current_path().string(), default_home, out, err};
+    // --home DIR may stand anywhere after the command's name.
+    std::vector<std::string> args;
+    for (size_t i = 0; i < argv.size(); ++i) {
+        if (i > 0 && argv[i] == "--home") {
+            if (i + 1 >= argv.size()) {
+                std::fprintf(err, "marubyeol %s: --home needs a directory\n", argv[0].c_str());
+                return 2;
+            }
+            c.home = c.path(argv[++i]);
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    if (args.empty()) return 2;
+    const std::string& cmd = args[0];
+    if (cmd == "search") return search_main(c, args);
+    if (cmd == "export") return export_main(c, args);
+    if (cmd == "import") return import_main(c, args);
+    std::fprintf(err, "marubyeol: no command %s\n", cmd.c_str());
+    return 2;
+}
+}  // namespace cli

@@ -1,0 +1,34 @@
+// What the subcommands share: the home they work in and entry texts in UTF-8.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "diary/search.h"
+
+namespace cli {
+struct Context {
+    std::string start_dir;  // where the command was started, for relative paths
+    std::string home;
+    FILE* out;
+    FILE* err;
+    // A path given on the command line, made absolute from start_dir.
+    std::string path(const std::string& given) const;
+};
+
+// Makes the home the current directory and reads its settings (defaults when it
+// has none). With `create`, a missing home is made owner-only. False with a message.
+bool enter_home(const Context& c, bool create);
+// "YYYY-MM-DD" of an entry.
+std::string date_text(const EntryRef& r);
+// Reads YYYY-MM-DD (a real day from 1900 to 2099, the years an entry name can
+// hold); day 0 of a month is taken only with `allow_day0`.
+bool parse_date(const std::string& s, int& y, int& m, int& d, bool allow_day0 = false);
+// A title for showing: its UTF-8 without the spaces that pad it.
+std::string shown_title(const std::string& johab_title);
+
+int search_main(const Context& c, const std::vector<std::string>& args);
+int export_main(const Context& c, const std::vector<std::string>& args);
+int import_main(const Context& c, const std::vector<std::string>& args);
+}  // namespace cli

@@ -1,0 +1,302 @@
+// marubyeol import: entries from Markdown and text files, a jrnl JSON export and
+// a RedNotebook data folder, each to its day at the next free index.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "cli/common.h"
+#include "cli/json.h"
+#include "cli/markdown.h"
+#include "cli/rednotebook.h"
+#include "diary/textfile.h"
+#include "platform/dos.h"
+#include "platform/johab.h"
+
+namespace cli {
+namespace {
+constexpr const char* kHelp =
+    "usage: marubyeol import [--home DIR] [--dry-run] [--date YYYY-MM-DD] FILE|FOLDER...\n"
+    "Adds entries to the diary, each to its day at the next free index (1 to 9):\n"
+    "  Markdown or text in the shape export --format md writes (# YYYY-MM-DD N title),\n"
+    "    in UTF-8, CP949 or Johab; a plain text file is one entry of the day --date;\n"
+    "  a jrnl JSON export (or a JSON export of this diary);\n"
+    "  a RedNotebook data folder (its YYYY-MM.txt month files).\n"
+    "Long lines are cut between words or syllables; text past an entry's last line\n"
+    "goes on in the day's next entry. A day without a free index is reported and\n"
+    "nothing of that entry is written. Nothing is written when a file cannot be read.\n"
+    "--dry-run  report what would be written, write nothing.\n"
+    "Exit status: 0 done, 1 some entries found no free index, 2 bad arguments or\n"
+    "unreadable files.\n";
+
+constexpr size_t kMaxInput = size_t(256) << 20;
+
+// The daily backup runs here, before an import writes anything. The backup is not
+// part of the tree yet: this is the one place to call it from.
+bool run_daily_backup(const Context&) { return true; }
+
+// A line cut to entry lines: at the last space that fits, else between characters.
+void cut_line(const std::string& in, std::vector<std::string>& out) {
+    std::string l;
+    for (char c : in) {
+        if (c == '\t') l.append(6, ' ');
+        else if (c != '\r') l.push_back(c);
+    }
+    size_t p = 0;
+    do {
+        size_t n = 0, space = 0;
+        while (p + n < l.size()) {
+            size_t len = johab::is_lead(static_cast<unsigned char>(l[p + n])) && p + n + 1 < l.size() ? 2 : 1;
+            if (n + len > size_t(kLineMax)) break;
+            n += len;
+            if (l[p + n - 1] == ' ' && len == 1) space = n;
+        }
+        if (p + n < l.size() && space > 0) n = space;
+        out.push_back(l.substr(p, n));
+        p += n;
+    } while (p < l.size());
+}
+
+std::vector<std::string> text_lines(const std::string& utf8_or_jb, bool utf8) {
+    std::string t = utf8 ? johab::from_utf8(utf8_or_jb) : utf8_or_jb;
+    std::vector<std::string> v;
+    size_t b = 0;
+    for (size_t e; (e = t.find('\n', b)) != std::string::npos; b = e + 1) v.push_back(t.substr(b, e - b));
+    v.push_back(t.substr(b));
+    // blank lines around the text are not kept
+    while (!v.empty() && v.back().find_first_not_of(" \t\r") == std::string::npos) v.pop_back();
+    size_t lead = 0;
+    while (lead < v.size() && v[lead].find_first_not_of(" \t\r") == std::string::npos) ++lead;
+    v.erase(v.begin(), v.begin() + long(lead));
+    return v;
+}
+
+bool read_input(const Context& c, const std::string& path, std::string& raw) {
+    std::vector<uint8_t> bytes;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !dos::read_file(path.c_str(), bytes, kMaxInput)) {
+        std::fprintf(c.err, "marubyeol import: cannot read %s\n", path.c_str());
+        return false;
+    }
+    raw.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// A jrnl export ({"entries": [...]}) or this diary's JSON export ([...]).
+bool from_json(const Context& c, const std::string& path, const json::Value& doc, std::vector<ImportEntry>& out) {
+    const json::Value* list = doc.kind == json::Value::Array ? &doc : doc.get("entries");
+    if (!list || list->kind != json::Value::Array) {
+        std::fprintf(c.err, "marubyeol import: %s: JSON without a list of entries\n", path.c_str());
+        return false;
+    }
+    for (const json::Value& v : list->items) {
+        const json::Value* date = v.get("date");
+        ImportEntry e;
+        e.source = path;
+        if (!date || date->kind != json::Value::String || !parse_date(date->text, e.year, e.month, e.day, true)) {
+            std::fprintf(c.err, "marubyeol import: %s: an entry without a date YYYY-MM-DD\n", path.c_str());
+            return false;
+        }
+        const json::Value* title = v.get("title");
+        if (title && title->kind == json::Value::String) e.title = johab::from_utf8(title->text);
+        if (const json::Value* body = v.get("body"); body && body->kind == json::Value::String)
+            e.lines = text_lines(body->text, true);
+        if (const json::Value* lines = v.get("lines"); lines && lines->kind == json::Value::Array)
+            for (const json::Value& l : lines->items) e.lines.push_back(johab::from_utf8(l.text));
+        // the header fields of this diary's own export
+        const json::Value *w = v.get("weather"), *k = v.get("condition"), *n = v.get("header_number"), *t = v.get("todate");
+        if (w && k && n && t) {
+            e.head = header_for_title(e.title);
+            e.head.weather = int16_t(std::atoi(w->text.c_str()));
+            e.head.condition = int16_t(std::atoi(k->text.c_str()));
+            e.head.number = int16_t(std::atoi(n->text.c_str()));
+            e.head.todate = t->kind == json::Value::Number ? std::strtod(t->text.c_str(), nullptr) : 0;
+            e.has_head = true;
+        }
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+bool from_rednotebook(const Context& c, const std::string& dir, std::vector<ImportEntry>& out) {
+    std::vector<std::filesystem::path> months;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
+        std::string n = f.path().filename().string();
+        int y, m;
+        if (n.size() == 11 && n.compare(7, 4, ".txt") == 0 && std::sscanf(n.c_str(), "%4d-%2d", &y, &m) == 2) months.push_back(f.path());
+    }
+    if (ec || months.empty()) {
+        std::fprintf(c.err, "marubyeol import: %s holds no RedNotebook month files (YYYY-MM.txt)\n", dir.c_str());
+        return false;
+    }
+    std::sort(months.begin(), months.end());
+    for (const auto& p : months) {
+        std::string raw, error;
+        if (!read_input(c, p.string(), raw)) return false;
+        std::vector<std::pair<int, std::string>> days;
+        if (!johab::valid_utf8(raw) || !rednotebook_month(raw, days, error)) {
+            std::fprintf(c.err, "marubyeol import: %s: %s\n", p.string().c_str(), error.empty() ? "not UTF-8" : error.c_str());
+            return false;
+        }
+        std::string n = p.filename().string();
+        for (auto& [day, text] : days) {
+            ImportEntry e;
+            e.source = p.string();
+            if (!parse_date(n.substr(0, 7) + (day < 10 ? "-0" : "-") + std::to_string(day), e.year, e.month, e.day)) {
+                std::fprintf(c.err, "marubyeol import: %s: no day %d in that month\n", e.source.c_str(), day);
+                return false;
+            }
+            e.lines = text_lines(text, true);
+            if (!e.lines.empty()) out.push_back(std::move(e));
+        }
+    }
+    return true;
+}
+
+bool from_file(const Context& c, const std::string& path, const std::string& date, std::vector<ImportEntry>& out) {
+    std::string raw;
+    if (!read_input(c, path, raw)) return false;
+    size_t first = raw.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && (raw[first] == '{' || raw[first] == '[')) {
+        json::Value doc;
+        std::string error;
+        if (json::parse(raw, doc, error)) return from_json(c, path, doc, out);
+    }
+    std::string jb = text_as_johab(std::move(raw));
+    if (markdown_shaped(jb)) {
+        int stray = 0;
+        std::string error;
+        size_t before = out.size();
+        if (!markdown_parse(jb, out, stray, error)) {
+            std::fprintf(c.err, "marubyeol import: %s: %s\n", path.c_str(), error.c_str());
+            return false;
+        }
+        for (size_t i = before; i < out.size(); ++i) out[i].source = path;
+        if (stray)
+            std::fprintf(c.err, "marubyeol import: %s: %d lines before the first heading are not imported\n",
+                         path.c_str(), stray);
+        return true;
+    }
+    ImportEntry e;
+    e.source = path;
+    if (date.empty() || !parse_date(date, e.year, e.month, e.day)) {
+        std::fprintf(c.err, "marubyeol import: %s has no \"# YYYY-MM-DD N title\" headings; give its day with --date YYYY-MM-DD\n",
+                     path.c_str());
+        return false;
+    }
+    // a plain file keeps its blank lines but the last line break
+    size_t b = 0;
+    for (size_t e2; (e2 = jb.find('\n', b)) != std::string::npos; b = e2 + 1) e.lines.push_back(jb.substr(b, e2 - b));
+    if (b < jb.size()) e.lines.push_back(jb.substr(b));
+    out.push_back(std::move(e));
+    return true;
+}
+
+struct Planned {
+    int year, month, day, index;
+    EntryFile file;
+};
+}  // namespace
+
+int import_main(const Context& c, const std::vector<std::string>& args) {
+    bool dry = false;
+    std::string date;
+    std::vector<std::string> inputs;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, c.out);
+            return 0;
+        }
+        if (a == "--dry-run") dry = true;
+        else if (a == "--date") {
+            if (i + 1 >= args.size()) {
+                std::fputs("marubyeol import: --date needs YYYY-MM-DD\n", c.err);
+                return 2;
+            }
+            date = args[++i];
+            int y, m, d;
+            if (!parse_date(date, y, m, d)) {
+                std::fprintf(c.err, "marubyeol import: bad --date %s (want YYYY-MM-DD, 1900 to 2099)\n", date.c_str());
+                return 2;
+            }
+        } else if (a.rfind("--", 0) == 0) {
+            std::fprintf(c.err, "marubyeol import: unknown option %s (see --help)\n", a.c_str());
+            return 2;
+        } else inputs.push_back(c.path(a));
+    }
+    if (inputs.empty()) {
+        std::fputs("marubyeol import: give the files to import (see --help)\n", c.err);
+        return 2;
+    }
+    // Everything is read before anything is written.
+    std::vector<ImportEntry> entries;
+    for (const std::string& in : inputs) {
+        std::error_code ec;
+        bool ok = std::filesystem::is_directory(in, ec) ? from_rednotebook(c, in, entries) : from_file(c, in, date, entries);
+        if (!ok) return 2;
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const ImportEntry& a, const ImportEntry& b) {
+        return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+    });
+    // A dry run into a home that does not exist yet finds every index free.
+    std::error_code ec;
+    bool no_home = dry && !std::filesystem::is_directory(c.home, ec);
+    if (!no_home && !enter_home(c, !dry)) return 2;
+
+    std::vector<Planned> plan;
+    std::set<long> taken;  // entry numbers planned in this run
+    int full = 0;
+    for (const ImportEntry& e : entries) {
+        std::vector<std::string> lines;
+        std::string title = fitted_title(e.title);
+        std::string rest = e.title.substr(title.size());
+        // a title longer than the header holds is kept whole as the first line
+        if (!e.has_head && rest.find_first_not_of(' ') != std::string::npos) cut_line(e.title, lines);
+        for (const std::string& l : e.lines) cut_line(l, lines);
+        NEWMARU head = e.has_head ? e.head : header_for_title(title);
+        size_t parts = std::max<size_t>(1, (lines.size() + kMaxLines - 1) / kMaxLines);
+        std::vector<int> free;
+        for (int k = 1; k <= 9 && free.size() < parts; ++k) {
+            long num = entry_number(e.year, e.month, e.day, k);
+            if (!taken.count(num) && (no_home || !fexists(entry_path(e.year, e.month, e.day, k).c_str()))) free.push_back(k);
+        }
+        if (free.size() < parts) {
+            std::fprintf(c.err, "%04d-%02d-%02d: no free index for \"%s\" from %s; nothing of it is written\n", e.year,
+                         e.month, e.day, shown_title(title).c_str(), e.source.c_str());
+            ++full;
+            continue;
+        }
+        for (size_t p = 0; p < parts; ++p) {
+            Planned pl{e.year, e.month, e.day, free[p], {}};
+            pl.file.head = head;
+            size_t from = p * kMaxLines, to = std::min(lines.size(), from + kMaxLines);
+            pl.file.lines.assign(lines.begin() + long(from), lines.begin() + long(to));
+            taken.insert(entry_number(e.year, e.month, e.day, free[p]));
+            plan.push_back(std::move(pl));
+        }
+    }
+    if (!dry && !plan.empty() && !run_daily_backup(c)) {
+        std::fputs("marubyeol import: the daily backup failed; nothing is written\n", c.err);
+        return 2;
+    }
+    for (const Planned& p : plan) {
+        EntryRef r{p.year, p.month, p.day, p.index, no_home ? "" : entry_path(p.year, p.month, p.day, p.index)};
+        if (!dry) {
+            std::string image = entry_image(p.file);
+            make_parent_dirs(r.path.c_str());
+            if (dos::write_file_atomic(r.path.c_str(), image.data(), image.size()) != 0) {
+                std::fprintf(c.err, "marubyeol import: cannot write %s; the entries before it are written\n",
+                             r.path.c_str());
+                return 2;
+            }
+        }
+        std::fprintf(c.out, "%s %s %d %s (%zu lines)\n", dry ? "would write" : "wrote", date_text(r).c_str(), r.index,
+                     shown_title(entry_title(p.file.head)).c_str(), p.file.lines.size());
+    }
+    return full ? 1 : 0;
+}
+}  // namespace cli

@@ -1,0 +1,25 @@
+// A small JSON reader for the import of other diaries' exports, and the
+// string quoting of the JSON export.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace json {
+struct Value {
+    enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
+    bool b = false;
+    std::string text;  // a string's UTF-8, or a number as written
+    std::vector<Value> items;                          // array
+    std::vector<std::pair<std::string, Value>> members;  // object, in order
+    // The member of that name, or null.
+    const Value* get(std::string_view name) const;
+};
+// Parses a whole document; false with `error` set on bad input.
+bool parse(std::string_view text, Value& out, std::string& error);
+// A JSON string literal of UTF-8 text, quotes included.
+std::string quote(std::string_view utf8);
+}  // namespace json

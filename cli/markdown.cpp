@@ -1,0 +1,146 @@
+#include "cli/markdown.h"
+
+#include <cstring>
+
+#include "cli/common.h"
+#include "platform/johab.h"
+
+namespace cli {
+namespace {
+constexpr char kHeadMark[] = "<!-- marubyeol header ";
+
+std::vector<std::string> split_lines(const std::string& s) {
+    std::vector<std::string> v;
+    size_t b = 0;
+    for (;;) {
+        size_t e = s.find('\n', b);
+        if (e == std::string::npos) {
+            if (b < s.size()) v.push_back(s.substr(b));
+            return v;
+        }
+        v.push_back(s.substr(b, e - b));
+        b = e + 1;
+    }
+}
+
+// "# YYYY-MM-DD N title" (title may be missing): the date text, number and title.
+bool heading(const std::string& l, std::string& date, std::string& title) {
+    if (l.size() < 14 || l.compare(0, 2, "# ") != 0 || l[12] != ' ') return false;
+    date = l.substr(2, 10);
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (date[size_t(i)] < '0' || date[size_t(i)] > '9') return false;
+    if (date[4] != '-' || date[7] != '-') return false;
+    size_t p = 13;
+    if (p >= l.size() || l[p] < '1' || l[p] > '9') return false;
+    while (p < l.size() && l[p] >= '0' && l[p] <= '9') ++p;
+    if (p < l.size() && l[p] != ' ') return false;
+    title = p < l.size() ? l.substr(p + 1) : std::string();
+    return true;
+}
+
+int hex(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+}  // namespace
+
+std::string fitted_title(const std::string& t) {
+    size_t n = 0;
+    while (n < t.size()) {
+        size_t len = johab::is_lead(static_cast<unsigned char>(t[n])) && n + 1 < t.size() ? 2 : 1;
+        if (n + len > size_t(kTitleMax)) break;
+        n += len;
+    }
+    return t.substr(0, n);
+}
+
+NEWMARU header_for_title(const std::string& t) {
+    NEWMARU h{};
+    std::string f = fitted_title(t);
+    std::memcpy(h.title, f.data(), f.size());
+    return h;
+}
+
+std::string markdown_entry(const std::string& date, int index, const EntryFile& e) {
+    std::string title = entry_title(e.head);
+    NEWMARU plain = header_for_title(title);
+    bool odd = std::memcmp(&plain, &e.head, sizeof plain) != 0 || title.find_first_of("\r\n") != std::string::npos;
+    std::string u = johab::to_utf8(title);
+    for (char& c : u)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::string o = "# " + date + " " + std::to_string(index) + " " + u + "\n";
+    if (odd) {
+        o += kHeadMark;
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(&e.head);
+        static const char digits[] = "0123456789abcdef";
+        for (size_t i = 0; i < sizeof e.head; ++i) o += {digits[b[i] >> 4], digits[b[i] & 15]};
+        o += " -->\n";
+    }
+    o += "\n";
+    for (const std::string& l : e.lines) {
+        if (!l.empty() && (l[0] == '#' || l[0] == '\\')) o += '\\';
+        o += johab::to_utf8(l);
+        o += '\n';
+    }
+    o += "\n";
+    return o;
+}
+
+bool markdown_shaped(const std::string& jb) {
+    std::string d, t;
+    for (const std::string& l : split_lines(jb))
+        if (heading(l, d, t)) return true;
+    return false;
+}
+
+bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, int& stray, std::string& error) {
+    std::vector<std::string> lines = split_lines(jb);
+    stray = 0;
+    ImportEntry* cur = nullptr;
+    size_t body_from = 0;
+    auto close = [&](size_t end) {
+        if (!cur) return;
+        // the empty line that ends the entry is not one of its lines
+        if (end > body_from && lines[end - 1].empty()) --end;
+        for (size_t i = body_from; i < end; ++i) {
+            std::string& l = lines[i];
+            if (l.size() >= 2 && l[0] == '\\' && (l[1] == '#' || l[1] == '\\')) l.erase(0, 1);
+            cur->lines.push_back(std::move(l));
+        }
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string date, title;
+        if (!heading(lines[i], date, title)) {
+            if (!cur && !lines[i].empty()) ++stray;
+            continue;
+        }
+        close(i);
+        ImportEntry e;
+        if (!parse_date(date, e.year, e.month, e.day, true)) {
+            error = "bad date in the heading " + johab::to_utf8(lines[i]);
+            return false;
+        }
+        e.title = title;
+        size_t next = i + 1;
+        if (next < lines.size() && lines[next].compare(0, sizeof kHeadMark - 1, kHeadMark) == 0) {
+            const std::string& m = lines[next];
+            size_t p = sizeof kHeadMark - 1;
+            unsigned char* b = reinterpret_cast<unsigned char*>(&e.head);
+            bool ok = m.size() >= p + 2 * sizeof e.head;
+            for (size_t k = 0; ok && k < sizeof e.head; ++k) {
+                int hi = hex(m[p + 2 * k]), lo = hex(m[p + 2 * k + 1]);
+                ok = hi >= 0 && lo >= 0;
+                b[k] = static_cast<unsigned char>(hi << 4 | lo);
+            }
+            e.has_head = ok;
+            ++next;
+        }
+        if (next < lines.size() && lines[next].empty()) ++next;
+        out.push_back(std::move(e));
+        cur = &out.back();
+        body_from = next;
+        i = next - 1;
+    }
+    close(lines.size());
+    return true;
+}
+}  // namespace cli

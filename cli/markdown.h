@@ -1,0 +1,38 @@
+// The Markdown shape of entries, written by export and read by import:
+//   # YYYY-MM-DD N title
+//   <!-- marubyeol header HEX -->   (only when the header holds more than the title)
+//   (an empty line)
+//   the lines, a leading '#' or '\' escaped with '\'
+//   (an empty line)
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "diary/entry.h"
+
+namespace cli {
+// An entry to import: its day, Johab title and lines (not yet cut to the entry's
+// limits), and the whole header when the source gave one.
+struct ImportEntry {
+    int year = 0, month = 0, day = 0;
+    std::string title;
+    std::vector<std::string> lines;
+    bool has_head = false;
+    NEWMARU head{};
+    std::string source;  // file name, for reports
+};
+
+// The header an import makes for a title: zero but for the title bytes.
+NEWMARU header_for_title(const std::string& johab_title);
+// The title cut to what the header holds, at a character boundary.
+std::string fitted_title(const std::string& johab_title);
+
+// One entry as Markdown, in UTF-8.
+std::string markdown_entry(const std::string& date, int index, const EntryFile& e);
+// True when Johab text has the Markdown shape (a heading line starts an entry).
+bool markdown_shaped(const std::string& jb);
+// Reads the entries of Markdown-shaped Johab text. Lines before the first heading
+// are counted in `stray`. False with `error` for a heading with a bad date.
+bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, int& stray, std::string& error);
+}  // namespace cli
