@@ -1,9 +1,6 @@
 #include "cli/cli.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
-#include <filesystem>
 
 #include "cli/common.h"
 #include "config/records.h"
@@ -27,29 +24,27 @@ std::string Context::path(const std::string& given) const {
 }
 
 bool enter_home(const Context& c, bool create) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(c.home, ec)) {
+    if (!dos::is_directory(c.home.c_str())) {
         if (!create) {
             std::fprintf(c.err, "marubyeol: no diary home at %s\n", c.home.c_str());
             return false;
         }
-        std::filesystem::create_directories(c.home, ec);
-        if (ec) {
-            std::fprintf(c.err, "marubyeol: cannot create the diary home %s: %s\n", c.home.c_str(),
-                         ec.message().c_str());
+        if (dos::make_dirs(c.home) != 0) {
+            std::fprintf(c.err, "marubyeol: cannot create the diary home %s\n", c.home.c_str());
             return false;
         }
-        ::chmod(c.home.c_str(), 0700);
     }
-    std::filesystem::current_path(c.home, ec);
-    if (ec) {
-        std::fprintf(c.err, "marubyeol: cannot enter the diary home %s: %s\n", c.home.c_str(), ec.message().c_str());
+    if (!dos::change_dir(c.home.c_str())) {
+        std::fprintf(c.err, "marubyeol: cannot enter the diary home %s\n", c.home.c_str());
+        return false;
+    }
+    // a home the program holds open is not written to behind its back
+    if (create && dos::lock_dir(".") == dos::Lock::InUse) {
+        std::fprintf(c.err, "marubyeol: the diary in %s is open in the program; close it first\n", c.home.c_str());
         return false;
     }
     Default_config();
-    struct stat st;
-    std::string cfg = dos::resolve("dalmuri.cfg");
-    if (::stat(cfg.c_str(), &st) == 0 && S_ISREG(st.st_mode)) Load_DALMURI_CFG();
+    if (dos::is_regular_file(dos::resolve("dalmuri.cfg"))) Load_DALMURI_CFG();
     return true;
 }
 
@@ -114,7 +109,7 @@ bool is_command(const char* w) {
 }
 
 int run(const std::vector<std::string>& argv, const std::string& default_home, FILE* out, FILE* err) {
-    Context c{std::filesystem::current_path().string(), default_home, out, err};
+    Context c{dos::current_dir(), default_home, out, err};
     // --home DIR may stand anywhere after the command's name.
     std::vector<std::string> args;
     for (size_t i = 0; i < argv.size(); ++i) {

@@ -1,10 +1,7 @@
 // marubyeol import: entries from Markdown and text files, a jrnl JSON export and
 // a RedNotebook data folder, each to its day at the next free index.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <set>
 
 #include "cli/common.h"
@@ -75,8 +72,7 @@ std::vector<std::string> text_lines(const std::string& utf8_or_jb, bool utf8) {
 
 bool read_input(const Context& c, const std::string& path, std::string& raw) {
     std::vector<uint8_t> bytes;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !dos::read_file(path.c_str(), bytes, kMaxInput)) {
+    if (!dos::is_regular_file(path) || !dos::read_file(path.c_str(), bytes, kMaxInput)) {
         std::fprintf(c.err, "marubyeol import: cannot read %s\n", path.c_str());
         return false;
     }
@@ -121,30 +117,29 @@ bool from_json(const Context& c, const std::string& path, const json::Value& doc
 }
 
 bool from_rednotebook(const Context& c, const std::string& dir, std::vector<ImportEntry>& out) {
-    std::vector<std::filesystem::path> months;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
-        std::string n = f.path().filename().string();
+    std::vector<std::string> months;
+    ffblk f;
+    for (int r = findfirst((dir + "/*.txt").c_str(), &f, 0); r == 0; r = findnext(&f)) {
+        std::string n = f.ff_name;
         int y, m;
-        if (n.size() == 11 && n.compare(7, 4, ".txt") == 0 && std::sscanf(n.c_str(), "%4d-%2d", &y, &m) == 2) months.push_back(f.path());
+        if (n.size() == 11 && std::sscanf(n.c_str(), "%4d-%2d", &y, &m) == 2) months.push_back(n);
     }
-    if (ec || months.empty()) {
+    if (months.empty()) {
         std::fprintf(c.err, "marubyeol import: %s holds no RedNotebook month files (YYYY-MM.txt)\n", dir.c_str());
         return false;
     }
     std::sort(months.begin(), months.end());
-    for (const auto& p : months) {
-        std::string raw, error;
-        if (!read_input(c, p.string(), raw)) return false;
+    for (const std::string& n : months) {
+        std::string path = dir + "/" + n, raw, error;
+        if (!read_input(c, path, raw)) return false;
         std::vector<std::pair<int, std::string>> days;
         if (!johab::valid_utf8(raw) || !rednotebook_month(raw, days, error)) {
-            std::fprintf(c.err, "marubyeol import: %s: %s\n", p.string().c_str(), error.empty() ? "not UTF-8" : error.c_str());
+            std::fprintf(c.err, "marubyeol import: %s: %s\n", path.c_str(), error.empty() ? "not UTF-8" : error.c_str());
             return false;
         }
-        std::string n = p.filename().string();
         for (auto& [day, text] : days) {
             ImportEntry e;
-            e.source = p.string();
+            e.source = path;
             if (!parse_date(n.substr(0, 7) + (day < 10 ? "-0" : "-") + std::to_string(day), e.year, e.month, e.day)) {
                 std::fprintf(c.err, "marubyeol import: %s: no day %d in that month\n", e.source.c_str(), day);
                 return false;
@@ -235,16 +230,14 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
     // Everything is read before anything is written.
     std::vector<ImportEntry> entries;
     for (const std::string& in : inputs) {
-        std::error_code ec;
-        bool ok = std::filesystem::is_directory(in, ec) ? from_rednotebook(c, in, entries) : from_file(c, in, date, entries);
+        bool ok = dos::is_directory(in.c_str()) ? from_rednotebook(c, in, entries) : from_file(c, in, date, entries);
         if (!ok) return 2;
     }
     std::stable_sort(entries.begin(), entries.end(), [](const ImportEntry& a, const ImportEntry& b) {
         return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
     });
     // A dry run into a home that does not exist yet finds every index free.
-    std::error_code ec;
-    bool no_home = dry && !std::filesystem::is_directory(c.home, ec);
+    bool no_home = dry && !dos::is_directory(c.home.c_str());
     if (!no_home && !enter_home(c, !dry)) return 2;
 
     std::vector<Planned> plan;

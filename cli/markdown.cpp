@@ -97,7 +97,7 @@ bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, int& s
     stray = 0;
     ImportEntry* cur = nullptr;
     size_t body_from = 0;
-    auto close = [&](size_t end) {
+    auto finish = [&](size_t end) {
         if (!cur) return;
         // the empty line that ends the entry is not one of its lines
         if (end > body_from && lines[end - 1].empty()) --end;
@@ -113,7 +113,7 @@ bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, int& s
             if (!cur && !lines[i].empty()) ++stray;
             continue;
         }
-        close(i);
+        finish(i);
         ImportEntry e;
         if (!parse_date(date, e.year, e.month, e.day, true)) {
             error = "bad date in the heading " + johab::to_utf8(lines[i]);
@@ -140,7 +140,7 @@ bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, int& s
         body_from = next;
         i = next - 1;
     }
-    close(lines.size());
+    finish(lines.size());
     return true;
 }
 }  // namespace cli
