@@ -2,12 +2,14 @@
 // a RedNotebook data folder, each to its day at the next free index.
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <set>
 
 #include "cli/common.h"
 #include "cli/json.h"
 #include "cli/markdown.h"
 #include "cli/rednotebook.h"
+#include "diary/backup.h"
 #include "diary/textfile.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
@@ -30,9 +32,18 @@ constexpr const char* kHelp =
 
 constexpr size_t kMaxInput = size_t(256) << 20;
 
-// The daily backup runs here, before an import writes anything. The backup is not
-// part of the tree yet: this is the one place to call it from.
-bool run_daily_backup(const Context&) { return true; }
+// The daily backup runs before an import writes anything (the home is current).
+bool run_daily_backup(const Context& c) {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    backup::Result r = backup::run_daily("", backup::Day{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday});
+    if (r.outcome == backup::Outcome::Failed) {
+        std::fprintf(c.err, "marubyeol import: the daily backup failed: %s\n", r.error.c_str());
+        return false;
+    }
+    return true;
+}
 
 // A line cut to entry lines: at the last space that fits, else between characters.
 void cut_line(const std::string& in, std::vector<std::string>& out) {

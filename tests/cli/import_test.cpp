@@ -78,6 +78,11 @@ TEST(ImportCommand, TextPastTheLastLineGoesOnInTheNextEntryAndFullDaysAreReporte
 
     Result r = run({"import", "in.md"}, home);
     EXPECT_EQ(r.code, 1);
+    // the daily backup ran first
+    auto after = files(home);
+    size_t archives = 0;
+    for (const auto& [name, bytes] : after) archives += name.rfind("backups/marubyeol-", 0) == 0;
+    EXPECT_EQ(archives, 1u);
     EXPECT_EQ(r.out, "wrote 1997-03-05 8 긴 글 (501 lines)\nwrote 1997-03-05 9 긴 글 (99 lines)\n"
                      "wrote 1997-03-06 1 다음날 (1 lines)\n");
     EXPECT_NE(r.err.find("1997-03-05: no free index for \"넘침\""), std::string::npos) << r.err;
@@ -92,12 +97,13 @@ TEST(ImportCommand, TextPastTheLastLineGoesOnInTheNextEntryAndFullDaysAreReporte
     std::string home2 = fresh_home();
     for (int k = 1; k <= 8; ++k) put_entry(home2, std::to_string(k) + "9970305", "있던", {"x"});
     write_file("in.md", md);
-    auto before2 = files(home2);
+    auto before2 = files(home2 + "/DATA");
     EXPECT_EQ(run({"import", "in.md"}, home2).code, 1);
-    auto after2 = files(home2);
+    auto after2 = files(home2 + "/DATA");
     // the long one is not written; the short one after it takes the last index
     EXPECT_EQ(after2.size(), before2.size() + 2);
     EXPECT_EQ(title_of(home2 + "/DATA/99970305"), jb("넘침"));
+    EXPECT_EQ(after2.count("19970306"), 1u);
 }
 
 TEST(ImportCommand, Cp949AndJohabReadAsUtf8) {
