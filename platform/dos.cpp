@@ -389,15 +389,8 @@ bool make_owner_only(const std::string& dir, bool subdirs) {
 Lock lock_dir(const std::string& dir) {
     static int held = -1;  // kept open for the rest of the process
     if (held >= 0) return Lock::Held;
-    const std::string path = dir + "/" + kLockName;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);  // a read-only home
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Lock::Unavailable;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Lock::Unavailable;
-    }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         bool busy = errno == EWOULDBLOCK;

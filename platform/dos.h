@@ -117,9 +117,9 @@ std::string dir_of(const std::string& path);
 // `dir` cannot be opened.
 bool make_owner_only(const std::string& dir, bool subdirs = false);
 
-// An exclusive lock on a directory, held until the process ends (a kill releases
-// it too). The lock lives in the file kLockName there.
-inline constexpr char kLockName[] = ".marubyeol.lock";
+// An exclusive lock on a directory itself (no file is made for it), held until
+// the process ends; a kill releases it too. One directory per process. Unavailable
+// where the file system has no such locks.
 enum class Lock { Held, InUse, Unavailable };
 Lock lock_dir(const std::string& dir);
 

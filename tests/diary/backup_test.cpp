@@ -49,13 +49,13 @@ std::map<std::string, std::string> make_home(const std::string& home, const char
     return files;
 }
 
-// Every file under dir but the songs and the lock the start lays out: path, mode,
+// Every file under dir but the songs the start lays out: path, mode,
 // size and a hash of the bytes.
 std::map<std::string, std::string> tree(const std::string& dir) {
     std::map<std::string, std::string> t;
     for (auto& e : fs::recursive_directory_iterator(dir)) {
         std::string rel = fs::relative(e.path(), dir).string();
-        if (rel.rfind("IMS", 0) == 0 || rel == dos::kLockName) continue;
+        if (rel.rfind("IMS", 0) == 0) continue;
         struct stat st;
         ::lstat(e.path().c_str(), &st);
         std::string bytes = e.is_regular_file() ? read_file(e.path()) : "";

@@ -108,11 +108,11 @@ TEST(Harness, TypedTextSavedAndLoadedTwiceStaysTheSame) {
         "{Right}{Enter}{Enter}"                     // today's diary, the title as it is
         "alal ghghgh{Enter}zhzh{Enter}{Esc}"        // 미미 호호호, 코코
         "{Right}{Down}{Enter}{shot save}{Enter}"    // text save: NONAME.TXT
-        "{Up}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}"  // text load: ., .., backups, DATA, IMS, the lock, NONAME.TXT
+        "{Up}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}"  // text load: ., .., backups, DATA, IMS, NONAME.TXT
         "{Down}{Enter}"                             // over the unsaved text: just load
         "{shot loaded}"
         "{Down}{Enter}" + second + "{shot second}{Enter}"  // text save again
-        "{Up}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{shot list}{Enter}"  // load second.txt
+        "{Up}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{shot list}{Enter}"  // load second.txt
         "{Left}{Down}{Down}{Down}{Down}{Enter}"     // store
         "{Left}{Up}{Enter}";                        // quit
     ASSERT_EQ(run_harness(home, script, shots, "--date 1997-03-30"), 0);
@@ -138,9 +138,9 @@ TEST(Harness, Utf8AndEucKrFilesLoadAsTheSameKoreanText) {
                "\xB1\xD7\xB7\xA1\xB5\xB5 \xC1\xC1\xC0\xBA \xC7\xCF\xB7\xE7!\r\n");
     std::string script =
         "{Enter}"                                                  // the logo
-        "{Right}{Right}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}"  // text load: euckr.txt (after backups)
+        "{Right}{Right}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}"  // text load: euckr.txt (after backups)
         "{Left}{Down}{Down}{Down}{Down}{Enter}"                    // store
-        "{Right}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}"   // text load: utf8.txt
+        "{Right}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}"   // text load: utf8.txt
         "{Left}{Enter}"                                            // store (the menu keeps its item)
         "{Left}{Up}{Enter}";                                       // quit
     ASSERT_EQ(run_harness(home, script, home + "-shots", "--date 1997-03-30"), 0);

@@ -157,10 +157,9 @@ TEST(Files, StaleTemporaryFilesOfOurNamingGoAndNothingElse) {
     write_file("mrb-abcdef", "not ours");
     write_file(".mrb", "not ours");
     write_file("19970305", "an entry");
-    write_file(".marubyeol.lock", "");
 
     EXPECT_EQ(dos::remove_stale_temps(".", true), 3);
-    EXPECT_EQ(names("."), (std::set<std::string>{"DATA", "IMS", ".mrb-folder", "mrb-abcdef", ".mrb", "19970305", ".marubyeol.lock"}));
+    EXPECT_EQ(names("."), (std::set<std::string>{"DATA", "IMS", ".mrb-folder", "mrb-abcdef", ".mrb", "19970305"}));
     EXPECT_EQ(names("DATA"), std::set<std::string>{"deeper"});
     EXPECT_EQ(names("IMS"), std::set<std::string>{});
     EXPECT_EQ(names("DATA/deeper"), std::set<std::string>{".mrb-q1w2e3"});  // only direct subfolders
@@ -188,7 +187,7 @@ TEST(Files, TheHomeLockIsHeldByOneProcessAndGoesWithIt) {
     ::kill(child, SIGKILL);  // as a crash would
     ::waitpid(child, nullptr, 0);
     EXPECT_EQ(dos::lock_dir(home), dos::Lock::Held);
-    EXPECT_EQ(mode_of(home + "/" + dos::kLockName), 0600);
+    EXPECT_EQ(names(home), (std::set<std::string>{"DATA", "IMS"}));  // the lock makes no file
     ::close(ready[0]);
     ::close(ready[1]);
 }
