@@ -143,6 +143,11 @@ struct DiaryFont {
 void Dragon_Lord(long file) {
     long chosen = choose_entry(file, Command::View);
     if (chosen < 0) return;
+    view_entry(chosen);
+}
+
+void view_entry(long chosen) {
+    whole_screen();
     DiaryFont font;
     if (LoadNewMaru(path_of(chosen).c_str()) != 0) {
         clear_entry();

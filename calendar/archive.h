@@ -3,6 +3,8 @@
 
 // Each takes the entry number of index 1 of the day.
 void Dragon_Lord(long file);    // view
+// Shows one entry, given its own entry number, on the book page as the view does.
+void view_entry(long number);
 void Dragon_Master(long file);  // delete
 void Bark_Master(long file);    // export as a text file in the home
 void Dragon_Edit(long file);    // amend

@@ -9,6 +9,7 @@
 
 #include "calendar/archive.h"
 #include "calendar/calendar.h"
+#include "calendar/search_screen.h"
 #include "diary/entry.h"
 #include "diary/recovery.h"
 #include "media/help.h"
@@ -262,6 +263,11 @@ void qd_calender(int px, int py) {
                 whole_screen();
                 special(60, 150, 4);
                 grid_window();
+                break;
+            case scan::F3:
+                // the search; the month of the last entry looked at comes back
+                search_calendar(year, month);
+                redraw = true;
                 break;
             default: break;
             }

@@ -95,7 +95,7 @@ const char* const kSet4Page2[] = {
     J("         PgDn   ->   1년 전 달력을 보여줍니다.    "),
     J("         LEFT   ->   1달 전 달력을 보여줍니다.    "),
     J("         RIGHT  ->   1달 후 달력을 보여줍니다.    "),
-    J("                                                 "),
+    J("         F3     ->   쓴 말로 일기를 찾습니다.     "),
     nullptr,
 };
 const char* const kSet4Page3[] = {
