@@ -196,7 +196,6 @@ void show_password_marks(int x, int y) {
     wipe(stored, sizeof stored);
     int mode = hgetoutputmode();
     hsetoutputmode(_putfont16);
-    hputspxy(x, y, "        ");
     hgotopxy(x, y);
     for (size_t i = 0; i < n; ++i) hputs("*");
     hsetoutputmode(mode);

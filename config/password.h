@@ -27,7 +27,7 @@ void masked_entry(char* buf, int x, int y);
 void field_copy(char* out, size_t out_size, const char* field, size_t field_size);
 
 // Draws one "*" per byte of the stored password at window pixel (x, y), opaque on
-// the window's back colour, over the 8 cells the marks can take.
+// the window's back colour; nothing beside them.
 void show_password_marks(int x, int y);
 
 // The start-up option labels, by value of pass_on_off.

@@ -25,11 +25,32 @@ long read_block(const char* name, void* rec, size_t size) {
     return failed ? -1 : long(n);
 }
 
+// A record as read from its file and as it was once its strings were ended in
+// their slots: a string the program has not changed since is written back with
+// the bytes it was read with, so a slot filled to its last byte stays so.
+template <class Rec>
+struct AsRead {
+    bool valid = false;
+    Rec bytes{}, ended{};
+};
+AsRead<qd_config_struct> g_config_read;
+AsRead<qd_user_struct> g_user_read;
+
 // A string field that fills its slot is cut at the slot's last byte, so that readers stop inside it.
-template <size_t N> void end_in_slot(char (&field)[N]) { field[N - 1] = 0; }
+template <class Rec, size_t N>
+void end_in_slot(Rec& rec, AsRead<Rec>& read, char (Rec::*field)[N]) {
+    (rec.*field)[N - 1] = 0;
+    std::memcpy(read.ended.*field, rec.*field, N);
+}
+
+template <class Rec, size_t N>
+void as_read(Rec& image, const Rec& now, const AsRead<Rec>& read, char (Rec::*field)[N]) {
+    if (read.valid && std::memcmp(now.*field, read.ended.*field, N) == 0) std::memcpy(image.*field, read.bytes.*field, N);
+}
 }  // namespace
 
 void Default_config() {
+    g_config_read.valid = false;
     std::memset(&config_data, 0, sizeof config_data);
     config_data.han_board = 0;
     config_data.font_color = 14;
@@ -52,12 +73,21 @@ void Creat_DALMURI_CFG() {
 void Load_DALMURI_CFG() {
     // What cannot be read keeps the values in memory; the start-up then asks the password.
     g_settings_damaged = read_block("dalmuri.cfg", &config_data, sizeof config_data) != long(sizeof config_data);
-    end_in_slot(config_data.ims_directory);
-    end_in_slot(config_data.ims_file);
-    end_in_slot(config_data.data_directory);
+    g_config_read.bytes = config_data;
+    g_config_read.ended = config_data;
+    g_config_read.valid = true;
+    end_in_slot(config_data, g_config_read, &qd_config_struct::ims_directory);
+    end_in_slot(config_data, g_config_read, &qd_config_struct::ims_file);
+    end_in_slot(config_data, g_config_read, &qd_config_struct::data_directory);
 }
 
-int Write_config() { return dos::write_file_atomic("dalmuri.cfg", &config_data, sizeof config_data); }
+int Write_config() {
+    qd_config_struct image = config_data;
+    as_read(image, config_data, g_config_read, &qd_config_struct::ims_directory);
+    as_read(image, config_data, g_config_read, &qd_config_struct::ims_file);
+    as_read(image, config_data, g_config_read, &qd_config_struct::data_directory);
+    return dos::write_file_atomic("dalmuri.cfg", &image, sizeof image);
+}
 
 void Save_config() {
     if (Write_config() != 0) {
@@ -70,11 +100,19 @@ bool Settings_damaged() { return g_settings_damaged; }
 
 void Load_password() {
     if (read_block("yatop.kor", &user_data, sizeof user_data) < 0) puterr("Error opening file.", 1);
-    end_in_slot(user_data.name);
-    end_in_slot(user_data.password);
+    g_user_read.bytes = user_data;
+    g_user_read.ended = user_data;
+    g_user_read.valid = true;
+    end_in_slot(user_data, g_user_read, &qd_user_struct::name);
+    end_in_slot(user_data, g_user_read, &qd_user_struct::password);
 }
 
-int Save_password() { return dos::write_file_atomic("yatop.kor", &user_data, sizeof user_data); }
+int Save_password() {
+    qd_user_struct image = user_data;
+    as_read(image, user_data, g_user_read, &qd_user_struct::name);
+    as_read(image, user_data, g_user_read, &qd_user_struct::password);
+    return dos::write_file_atomic("yatop.kor", &image, sizeof image);
+}
 
 int Return_font_color() { return config_data.font_color + 1; }
 int Return_paper_color() { return config_data.paper_color + 1; }

@@ -157,11 +157,14 @@ void input_data_directory() {
     hprintfpxy(158, 257, "%s", J(" 일기파일이 있는 디렉토리를 써주세요. "));
     hsetoutputmode(_putfont16);
     hgotopxy(158, 276);
-    // Edited in a copy of at most 38 cells; Esc keeps the stored directory.
+    // Edited in a copy of at most 38 cells; Esc keeps the stored directory, and so
+    // does Enter on the copy unchanged, which may be cut from a longer one.
     char dir[sizeof config_data.data_directory];
     field_copy(dir, sizeof dir, config_data.data_directory, sizeof config_data.data_directory);
     fit_cells(dir, kDirCols);
-    if (hgetln(dir, kDirCols) != _key.cancel) {
+    char shown[sizeof dir];
+    std::memcpy(shown, dir, sizeof dir);
+    if (hgetln(dir, kDirCols) != _key.cancel && std::strcmp(dir, shown) != 0) {
         std::memset(config_data.data_directory, 0, sizeof config_data.data_directory);
         std::memcpy(config_data.data_directory, dir, std::strlen(dir));
     }
@@ -207,6 +210,8 @@ void Set_enviroment() {
     RowImage rows[9];
     for (int i : {0, 1, 2, 3, 4, 5, 7, 8}) rows[i].take(i);
     uint8_t* row9 = Screen_save(kRowX, row_top(9), kRowX + kRowW - 1, row_top(9) + 21);
+    // Row 6 too: its marks, one per byte, are drawn anew on a clean row after a change.
+    uint8_t* row6 = Screen_save(kRowX, row_top(6), kRowX + kRowW - 1, row_top(6) + 21);
     Init_setting(epx, epy);
 
     int last = 0;
@@ -251,8 +256,10 @@ void Set_enviroment() {
         }
         // The row anew: also covers a stored value the selector has no label for.
         if (r == 9) hputimage(kRowX, row_top(9), row9);
+        else if (r == 6) hputimage(kRowX, row_top(6), row6);
         else if (img) hputimage(kRowX, row_top(r), img);
-        if (r != 6) draw_value(r, 110, 87);
+        if (r == 6) draw_password_row();
+        else draw_value(r, 110, 87);
         if (img) rows[r].put_away();
         hputimage(253, 96 + 22 * r, marker);
         farfree(marker);
@@ -260,5 +267,6 @@ void Set_enviroment() {
     // The row images go first: the bands cover them.
     for (int i : {0, 1, 2, 3, 4, 5, 7, 8}) region_restore(rows[i].saved);
     farfree(row9);
+    farfree(row6);
     for (auto& b : bands) region_restore(b);
 }

@@ -104,9 +104,23 @@ TEST(Settings, EachItemChangesItsValue) {
 
 TEST(Settings, PasswordAndDirectoryItems) {
     Visit v;
-    keys(item(6) + "abc{Enter}{shot settings_password}{Esc}");
+    keys("{shot settings_open}" + item(6) + "abc{Enter}{shot settings_password}{Esc}");
     Set_enviroment();
     EXPECT_STREQ(user_data.password, "abc");
+    // One mark per byte on its opaque bar, before ("pw") and after the change, and
+    // nothing of the bar beside the marks.
+    const int marks_x = 285 + 8 * int(std::strlen(J("지금 패스워드는 요것입니다. ")));
+    for (auto [name, n] : {std::pair{"settings_open", 2}, {"settings_password", 3}}) {
+        const std::string shot = testing_support::shot_path(name);
+        for (int cell = 0; cell < 8; ++cell) {
+            int bar = 0;
+            for (int y = 230; y < 246; ++y)
+                for (int x = marks_x + 8 * cell; x < marks_x + 8 * cell + 8; ++x)
+                    bar += testing_support::png_index(shot, x, y) == 128;
+            if (cell < n) EXPECT_GT(bar, 60) << name << " cell " << cell;
+            else EXPECT_LT(bar, 30) << name << " cell " << cell;  // only what the picture under has
+        }
+    }
 
     Visit w;
     _hangulmode = 0;
@@ -119,6 +133,17 @@ TEST(Settings, PasswordAndDirectoryItems) {
     keys(item(9) + "{Bksp}{Bksp}{Esc}{Esc}");  // Esc keeps the directory
     Set_enviroment();
     EXPECT_EQ(std::string(config_data.data_directory), "DATA" + std::string(34, 'x'));
+
+    // A stored directory longer than the 38 cells shown: Enter on it unchanged keeps
+    // it whole; an edit stores what was typed.
+    const std::string deep = "/home/someone/" + std::string(50, 'd') + "/DATA";
+    std::snprintf(config_data.data_directory, sizeof config_data.data_directory, "%s", deep.c_str());
+    keys(item(9) + "{Enter}{Esc}");
+    Set_enviroment();
+    EXPECT_EQ(std::string(config_data.data_directory), deep);
+    keys(item(9) + "{Bksp}y{Enter}{Esc}");
+    Set_enviroment();
+    EXPECT_EQ(std::string(config_data.data_directory), deep.substr(0, 37) + "y");
 }
 
 TEST(Settings, ChosenLayoutActsAtOnce) {

@@ -90,3 +90,31 @@ TEST(Records, StringsThatFillTheirSlotsEndInsideThem) {
     EXPECT_EQ(std::strlen(Return_data_directory()), 79u);
     EXPECT_EQ(config_data.pass_on_off, 0x4242);  // numbers are loaded as they stand
 }
+
+TEST(Records, SavingWritesBackTheBytesAsReadUnlessAFieldChanged) {
+    testing_support::fresh_home();
+    // Every string slot filled to its last byte, as another program may leave it.
+    std::string cfg(189, 'B');
+    std::memcpy(&cfg[0], "\x01\x00\x0E\x00", 4);
+    write_file("dalmuri.cfg", cfg);
+    std::string user = std::string(17, 'N') + std::string(9, 'p');
+    write_file("yatop.kor", user);
+    Load_DALMURI_CFG();
+    Load_password();
+    ASSERT_EQ(Write_config(), 0);
+    ASSERT_EQ(Save_password(), 0);
+    EXPECT_EQ(read_file("dalmuri.cfg"), cfg);
+    EXPECT_EQ(read_file("yatop.kor"), user);
+
+    // A changed field is written as it now stands; the others keep their bytes.
+    std::memset(config_data.ims_file, 0, sizeof config_data.ims_file);
+    std::strcpy(config_data.ims_file, "SONG.IMS");
+    std::memset(user_data.password, 0, sizeof user_data.password);
+    std::strcpy(user_data.password, "new");
+    ASSERT_EQ(Write_config(), 0);
+    ASSERT_EQ(Save_password(), 0);
+    std::string cfg2 = cfg;
+    cfg2.replace(94, 13, std::string("SONG.IMS") + std::string(5, '\0'));
+    EXPECT_EQ(read_file("dalmuri.cfg"), cfg2);
+    EXPECT_EQ(read_file("yatop.kor"), std::string(17, 'N') + "new" + std::string(6, '\0'));
+}
