@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -28,13 +30,17 @@ constexpr size_t kDataDirOffset = 107;  // the diary directory field of the sett
 constexpr size_t kDataDirSize = 80;
 constexpr int kPasses = 3;              // reads of a diary that keeps changing before giving up on one moment
 
+// The text of the last error, safely beside other threads.
+std::string last_error() { return std::generic_category().message(errno); }
+
 bool is_entry_name(const std::string& n) {
     return n.size() == 8 && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "marubyeol-YYYY-MM-DD.tar.gz"
 bool is_archive_name(const std::string& n) {
-    static const std::string pat = "marubyeol-####-##-##.tar.gz";
+    // no static object here: the thread may still run while those are destroyed at exit
+    constexpr std::string_view pat = "marubyeol-####-##-##.tar.gz";
     if (n.size() != pat.size()) return false;
     for (size_t i = 0; i < n.size(); ++i)
         if (pat[i] == '#' ? !std::isdigit(static_cast<unsigned char>(n[i])) : n[i] != pat[i]) return false;
@@ -93,6 +99,7 @@ class Writer {
 public:
     Writer() : a_(archive_write_new()) {
         ok_ = a_ && archive_write_add_filter_gzip(a_) == ARCHIVE_OK &&
+              archive_write_set_filter_option(a_, "gzip", "compression-level", "1") == ARCHIVE_OK &&
               archive_write_set_format_pax_restricted(a_) == ARCHIVE_OK &&
               archive_write_open(a_, this, nullptr, &Writer::put, nullptr) == ARCHIVE_OK;
     }
@@ -167,7 +174,7 @@ bool prepare(const std::string& home, Day today, bool force, Job& job, Result& r
     const std::string dir = job.base + kDir;
     job.made_dir = !dos::exists(dir.c_str());
     if (dos::make_private_dir(dir.c_str()) != 0) {
-        r = failed("cannot make the folder " + dir + ": " + std::strerror(errno));
+        r = failed("cannot make the folder " + dir + ": " + last_error());
         r.archive = job.archive;
         return false;
     }
@@ -187,7 +194,7 @@ bool one_pass(const Job& job, const MemberHook& hook, Writer& w, size_t& entries
         dos::Status st;
         if (!dos::status(path.c_str(), st)) return true;  // gone: not an error
         if (!st.regular) return true;                      // not a file of ours
-        error = "cannot read " + path + ": " + std::strerror(errno);
+        error = "cannot read " + path + ": " + last_error();
         return false;
     };
 
@@ -209,7 +216,7 @@ bool one_pass(const Job& job, const MemberHook& hook, Writer& w, size_t& entries
     if (!dos::status(list_path.c_str(), before) || !before.directory) return true;  // no diary yet
     std::vector<std::string> names;
     if (!dos::list_dir(list_path.c_str(), names)) {
-        error = "cannot read the folder " + list_path + ": " + std::strerror(errno);
+        error = "cannot read the folder " + list_path + ": " + last_error();
         return false;
     }
     names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return !is_entry_name(n); }),
@@ -268,7 +275,7 @@ Result work(const Job& job, const MemberHook& hook) {
     if (ok) {
         errno = 0;
         ok = dos::write_file_atomic((job.base + job.archive).c_str(), image.data(), image.size()) == 0;
-        if (!ok) error = "cannot write " + job.base + job.archive + (errno ? std::string(": ") + std::strerror(errno) : "");
+        if (!ok) error = "cannot write " + job.base + job.archive + (errno ? ": " + last_error() : "");
     }
     if (ok) {
         r.outcome = Outcome::Written;
