@@ -7,6 +7,7 @@
 #include "config/password.h"
 #include "diary/entry.h"
 #include "diary/recovery.h"
+#include "diary/today.h"
 #include "platform/dos.h"
 #include "platform/encoding.h"
 #include "platform/hangul.h"
@@ -128,7 +129,10 @@ void Enter_The_Sandman() {
     if (!name || std::strcmp(name, kListCancel) == 0) return;
     std::string path = dir[0] ? std::string(dir) + "/" + name : std::string(name);
     if (!recovery::may_replace()) return;
-    if (LoadText(path.c_str()) == 0) recovery::settled();
+    if (LoadText(path.c_str()) == 0) {
+        recovery::settled();
+        show_page();  // the loaded text, not the old one, on the book page
+    }
 }
 
 void Master_Of_Puppets(int mode) {

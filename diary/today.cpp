@@ -40,6 +40,17 @@ void pause_for_more() {
 }
 }  // namespace
 
+void show_page() {
+    const int fore = _CW->forecolor;
+    Change_Font();
+    _CW->forecolor = Return_font_color();
+    Book_View();
+    for (int i = 0; i < line_count() && i < kPageLines; ++i) hprintf("%s\n", QD_Line[i]);
+    hwindowpxy(0, 0, 800, 600);
+    _CW->forecolor = fore;
+    registerhanfont(_han8gd1);
+}
+
 void See2() {
     Book_View();  // the text window scrolls by whole rows when the text passes its bottom
     int n = line_count();

@@ -5,6 +5,9 @@
 
 void Change_Font();
 void See2();
+// The book page with the first page of the text on it, as the check command
+// shows it, in the diary's font and text colour; waits for no key.
+void show_page();
 // Draws the title bar with the current title; returns the screen under it.
 SavedRegion title_window();
 // Puts the screen under the title bar back.

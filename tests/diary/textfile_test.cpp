@@ -9,8 +9,10 @@
 
 #include "common.h"
 #include "diary/textfile.h"
+#include "diary/today.h"
 #include "platform/dos.h"
 #include "platform/encoding.h"
+#include "platform/screen.h"
 
 using namespace diarytest;
 using testing_support::keys;
@@ -290,6 +292,37 @@ TEST(TextCommands, LoadPicksFromTheListAndSaveWritesTheTypedName) {
     Master_Of_Puppets(2);
     EXPECT_EQ(read_file("saved.txt"), "from the file\r\n");
     EXPECT_EQ(_CW->forecolor, 15);
+}
+
+// After a load the book page shows the loaded text as the check command shows it.
+TEST(TextCommands, TheLoadedTextShowsOnTheBookPage) {
+    setup();
+    set_text({"the old text"});
+    ::mkdir("pick", 0700);
+    std::string file;
+    for (int i = 1; i <= 30; ++i) file += "line " + std::to_string(i) + " " + J("가나다") + "\r\n";
+    write_file("pick/new.txt", file);
+    ASSERT_EQ(::chdir("pick"), 0);
+    keys("{Down}{Down}{Enter}{Down}{Enter}");  // the file, then load without storing
+    Enter_The_Sandman();
+    ASSERT_EQ(::chdir(".."), 0);
+    ASSERT_EQ(text()[0], "line 1 " + std::string(J("가나다")));
+    const std::vector<uint8_t> loaded(&screen::pixels[0][0], &screen::pixels[0][0] + sizeof screen::pixels);
+
+    // The check command's first page, taken while it waits.
+    Change_Font();
+    _CW->forecolor = Return_font_color();
+    keys("{shot check_page}{Enter}{Enter}");
+    See2();
+    const std::string shot = testing_support::shot_path("check_page");
+    int text_pixels = 0;
+    for (int y = kTextY1; y <= kTextY2; ++y)
+        for (int x = kTextX1; x <= kTextX2; ++x) {
+            const int p = loaded[size_t(y) * 640 + size_t(x)];
+            ASSERT_EQ(p, testing_support::png_index(shot, x, y)) << x << "," << y;
+            text_pixels += p == Return_font_color();
+        }
+    EXPECT_GT(text_pixels, 1000);
 }
 
 TEST(TextFuzz, RandomFilesLoadWithinBounds) {
