@@ -2,7 +2,6 @@
 // day resolver.
 #include "calendar/browser.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>

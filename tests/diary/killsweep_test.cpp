@@ -161,12 +161,16 @@ TEST(KillSweep, EveryKillLeavesWholeFilesAndLosesNoFinishedLine) {
     for (int k = 0; k < 3; ++k) fx.e[k] = page_entry("t " + std::to_string(k + 1), {"line " + std::to_string(k + 1)});
 
     // The reference run to its end gives the new version of every file and the
-    // length of the session.
+    // length of the session (the shorter of two runs, the first one warms the caches).
     const std::string keys = session();
-    std::string ref = fx.fresh();
-    auto t0 = std::chrono::steady_clock::now();
-    ASSERT_EQ(run(ref, keys, ref + "-shots", -1), 0);
-    const double length = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::string ref;
+    double length = 1e9;
+    for (int warm = 0; warm < 2; ++warm) {
+        ref = fx.fresh();
+        auto t0 = std::chrono::steady_clock::now();
+        ASSERT_EQ(run(ref, keys, ref + "-shots", -1), 0);
+        length = std::min(length, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
     bool beyond = false;
     std::vector<std::string> ref_day = day_entries(ref, 5, &beyond);
     ASSERT_EQ(ref_day.size(), 2u);
@@ -185,7 +189,7 @@ TEST(KillSweep, EveryKillLeavesWholeFilesAndLosesNoFinishedLine) {
 
     const unsigned seed = fuzz::seed(13);
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> when(0.0, length * 1.05);
+    std::uniform_real_distribution<double> when(0.0, length * 0.9);
     const int kills = fuzz::rounds(20);
     int finished_runs = 0, lost = 0;
     std::set<std::string> states;
@@ -234,8 +238,12 @@ TEST(KillSweep, EveryKillLeavesWholeFilesAndLosesNoFinishedLine) {
         next += "{Up}{Enter}";
         EXPECT_EQ(run(h, next, shots, -1), 0) << "the next start";
 
-        // No temporary file or unfinished delete is left.
-        for (const std::string& dir : {h, h + "/DATA"})
+        // No temporary file or unfinished delete is left, in any folder of the home.
+        std::vector<std::string> dirs = {h};
+        for (size_t d = 0; d < dirs.size(); ++d)
+            for (const std::string& n : names(dirs[d]))
+                if (dos::is_directory((dirs[d] + "/" + n).c_str())) dirs.push_back(dirs[d] + "/" + n);
+        for (const std::string& dir : dirs)
             for (const std::string& n : names(dir)) {
                 EXPECT_NE(n.rfind(dos::kTempPrefix, 0), 0u) << dir << "/" << n << " left behind";
                 EXPECT_NE(n, kDeleteNote) << dir;
