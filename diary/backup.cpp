@@ -52,6 +52,16 @@ std::string last_part(const std::string& p) {
     return s == std::string::npos ? p : p.substr(s + 1);
 }
 
+// The names in a folder that `keep` accepts, sorted. False when it cannot be read.
+template <class Keep>
+bool names_in(const std::string& dir, Keep keep, std::vector<std::string>& names) {
+    if (!dos::list_dir(dir.c_str(), names)) return false;
+    names.erase(std::remove_if(names.begin(), names.end(), [&](const std::string& n) { return !keep(n); }),
+                names.end());
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
 // What one backup works on: paths joined to the home.
 struct Job {
     std::string base;     // "" or "HOME/"
@@ -214,14 +224,11 @@ bool one_pass(const Job& job, const MemberHook& hook, Writer& w, size_t& entries
     const std::string inside = member_dir(job, dir, dir_path);
     dos::Status before{}, after{};
     if (!dos::status(list_path.c_str(), before) || !before.directory) return true;  // no diary yet
-    std::vector<std::string> names;
-    if (!dos::list_dir(list_path.c_str(), names)) {
+    std::vector<std::string> names, names_after;
+    if (!names_in(list_path, is_entry_name, names)) {
         error = "cannot read the folder " + list_path + ": " + last_error();
         return false;
     }
-    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return !is_entry_name(n); }),
-                names.end());
-    std::sort(names.begin(), names.end());
     const std::string prefix = inside.empty() ? "" : inside + "/";
     if (!inside.empty()) w.add_dir(inside, before.mtime);
     std::vector<uint8_t> bytes;
@@ -237,8 +244,11 @@ bool one_pass(const Job& job, const MemberHook& hook, Writer& w, size_t& entries
         ++entries;
         if (hook) hook(entries);
     }
+    // The folder's times show most changes; the names show those made within the
+    // clock tick of the first look too.
     if (!dos::status(list_path.c_str(), after) || after.stamp_ns != before.stamp_ns ||
-        after.change_ns != before.change_ns)
+        after.change_ns != before.change_ns || !names_in(list_path, is_entry_name, names_after) ||
+        names_after != names)
         changed = true;
     return true;
 }
@@ -246,10 +256,7 @@ bool one_pass(const Job& job, const MemberHook& hook, Writer& w, size_t& entries
 // Removes the oldest archives beyond kKept, never today's.
 void prune(const Job& job) {
     std::vector<std::string> names;
-    if (!dos::list_dir((job.base + kDir).c_str(), names)) return;
-    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return !is_archive_name(n); }),
-                names.end());
-    std::sort(names.begin(), names.end());
+    if (!names_in(job.base + kDir, is_archive_name, names)) return;
     const std::string today = last_part(job.archive);
     size_t excess = names.size() > size_t(kKept) ? names.size() - size_t(kKept) : 0;
     for (size_t i = 0; i < names.size() && excess > 0; ++i) {
