@@ -8,6 +8,7 @@
 #include "config/keyboard.h"
 #include "config/password.h"
 #include "config/records.h"
+#include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "platform/xms.h"
@@ -174,27 +175,55 @@ void input_data_directory() {
     _CW->backcolor = back;
 }
 
-// Said in a box when the chosen file's name does not fit the settings file.
-void say_name_too_long() {
+// Says in a box why the chosen file was not taken, and waits for a key.
+void say_not_taken(const char* why) {
     SavedRegion under = region_save(122, 200, 517, 268);
     box_pro(122, 200);
     _CW->forecolor = 15;
-    hputs(J(" 파일 이름이 12자보다 길어요. (아무 키)"));
+    hputs(why);
     getxch();
     region_restore(under);
+}
+
+// The directory as the settings record can hold it: as it is when it fits the
+// field, else relative to the diary home (the current directory) when it lies
+// inside it; "" when neither fits.
+std::string storable_dir(const std::string& dir) {
+    constexpr size_t kField = sizeof config_data.ims_directory;
+    if (dir.size() < kField) return dir;
+    const std::string home = dos::current_dir();
+    if (home.empty() || dir.compare(0, home.size(), home) != 0 || dir.size() <= home.size() || dir[home.size()] != '/')
+        return "";
+    std::string rel = dir.substr(home.size() + 1);
+    return rel.size() < kField ? rel : "";
+}
+
+// The file name as the settings record holds it: in Johab, as the program keeps
+// its texts, when the name found through it is the chosen file; else as this
+// host spells it.
+std::string storable_name(const std::string& dir, const std::string& name) {
+    const std::string johab = johab::from_utf8(name);
+    if (johab == name || johab::to_utf8(johab) != name) return name;
+    const std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    return dos::resolve((base + johab).c_str()) == dos::resolve((base + name).c_str()) ? johab : name;
 }
 
 void choose_music_file() {
     draw_value(8, 197, 75);
     _CW->forecolor = 15;
-    char dir[80] = {};
-    const char* name = listman("*.ims", J("   IMS 파일여요. "), dir, 56, 115);
-    // A name cut to fit would name another file: the old choice stays.
-    if (std::strcmp(name, kListCancel) != 0 && std::strlen(name) >= sizeof config_data.ims_file) {
-        say_name_too_long();
-    } else if (std::strcmp(name, kListCancel) != 0) {
-        field_copy(config_data.ims_file, sizeof config_data.ims_file, name, std::strlen(name));
-        field_copy(config_data.ims_directory, sizeof config_data.ims_directory, dir, sizeof dir);
+    std::string dir;
+    const char* chosen = listman("*.ims", J("   IMS 파일여요. "), dir, 56, 115);
+    if (std::strcmp(chosen, kListCancel) == 0) return;
+    const std::string where = storable_dir(dir);
+    const std::string name = storable_name(where, chosen);
+    // What does not fit is not cut (it would name another file): the old choice stays.
+    if (name.size() >= sizeof config_data.ims_file) {
+        say_not_taken(J(" 파일 이름이 12바이트보다 길어요. (아무 키)"));
+    } else if (where.empty()) {
+        say_not_taken(J(" 폴더 경로가 너무 길어요. (아무 키)"));
+    } else {
+        field_copy(config_data.ims_file, sizeof config_data.ims_file, name.c_str(), name.size());
+        field_copy(config_data.ims_directory, sizeof config_data.ims_directory, where.c_str(), where.size());
     }
 }
 

@@ -124,10 +124,10 @@ int LoadText(const char* path) {
 }
 
 void Enter_The_Sandman() {
-    char dir[256] = "";
+    std::string dir;
     char* name = listman("*.*", J("  파일을 고르세요."), dir, 200, 100);
     if (!name || std::strcmp(name, kListCancel) == 0) return;
-    std::string path = dir[0] ? std::string(dir) + "/" + name : std::string(name);
+    std::string path = dir.empty() ? std::string(name) : dir + "/" + name;
     if (!recovery::may_replace()) return;
     if (LoadText(path.c_str()) == 0) {
         recovery::settled();

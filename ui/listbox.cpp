@@ -242,29 +242,23 @@ char* listbox2(const char* find, const char* title, int px, int py) {
     return g_chosen;
 }
 
-char* listman(const char* find, const char* title, char* IMSfiledir, int px, int py) {
+char* listman(const char* find, const char* title, std::string& IMSfiledir, int px, int py) {
     dos::DirectoryGuard start;  // the caller's directory is current again on return
     SavedRegion under = region_save(px, py, px + 175, py + 320);
     if (std::strcmp(find, "*.ims") == 0) {
         std::string music = _hooklistmusicdir ? dos::resolve(_hooklistmusicdir()) : "";
-        if (!music.empty() && dos::change_dir(music.c_str())) {
-            char probe[80];
-            // a music directory too long to report is not used
-            if (std::strcmp(current_directory(probe, sizeof probe), ".") == 0) start.restore();
-        }
+        if (!music.empty()) dos::change_dir(music.c_str());
     }
     char* name;
     for (;;) {
         name = listbox2(find, title, px, py);
-        current_directory(IMSfiledir);
+        IMSfiledir = dos::current_dir();
+        if (IMSfiledir.empty()) IMSfiledir = ".";
         if (std::strcmp(name, kListCancel) == 0) break;
         if (!dos::is_directory(name)) break;
         dos::DirectoryGuard here;
-        if (here.saved() && dos::change_dir(name)) {
-            char probe[80];
-            // a directory whose path the caller could not be told is not entered
-            if (std::strcmp(current_directory(probe, sizeof probe), ".") != 0) here.keep();
-        }
+        // a directory whose path cannot be read back is not entered
+        if (here.saved() && dos::change_dir(name) && !dos::current_dir().empty()) here.keep();
         region_put_back(under);
     }
     region_restore(under);

@@ -12,11 +12,11 @@ inline constexpr const char* kListCancel = "NANERJOA.";
 
 // Lets the user pick a file matching `find`, starting in the current directory
 // (in the music directory of the settings when `find` is "*.ims"). Returns the
-// chosen name, relative to the directory written into IMSfiledir (at least 80
-// bytes), or "NANERJOA.". The box's top-left corner is (px, py), 176 x 321 pixels.
-// The screen and the current directory are as they were when it returns. The
-// returned buffer stays valid until the next call.
-char* listman(const char* find, const char* title, char* IMSfiledir, int px, int py);
+// chosen name, relative to the directory whose absolute path (of any length) is
+// written into IMSfiledir, or "NANERJOA.". The box's top-left corner is (px, py),
+// 176 x 321 pixels. The screen and the current directory are as they were when
+// it returns. The returned buffer stays valid until the next call.
+char* listman(const char* find, const char* title, std::string& IMSfiledir, int px, int py);
 // One pass over the current directory: draws the box and returns the chosen
 // entry (file or directory) or "NANERJOA.". Changes no directory, restores nothing.
 char* listbox2(const char* find, const char* title, int px, int py);

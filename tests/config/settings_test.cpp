@@ -203,6 +203,38 @@ TEST(Settings, MusicFileNameLongerThanTheFieldIsRefused) {
     }
 }
 
+// The music file's directory and name as the settings record can hold them: a
+// Hangul name in Johab bytes (12 for "가나다라.ims", 16 in this host's UTF-8); a
+// folder too long for the field relative to the diary home when inside it, and
+// refused with a message when not.
+TEST(Settings, MusicFileStoredAsTheFieldsHoldIt) {
+    Visit v;
+    const std::string sub(70, 's');
+    ::mkdir(("IMS/" + sub).c_str(), 0700);
+    testing_support::write_file("IMS/" + sub + "/가나다라.ims", "x");
+    // IMS holds ".", "..", the folder; in it ".", "..", then the file.
+    keys(item(8) + "{Down}{Down}{Enter}{Down}{Down}{Enter}{Esc}");
+    Set_enviroment();
+    EXPECT_EQ(std::string(config_data.ims_file), J("가나다라.ims"));
+    EXPECT_EQ(std::strlen(config_data.ims_file), 12u);
+    EXPECT_EQ(std::string(config_data.ims_directory), "IMS/" + sub);
+    EXPECT_TRUE(dos::exists((std::string(config_data.ims_directory) + "/" + config_data.ims_file).c_str()));
+
+    // Outside the home, a folder whose path does not fit the field.
+    char outside_tmpl[] = "/tmp/mb-outside-XXXXXX";
+    const std::string outside = mkdtemp(outside_tmpl);
+    ::mkdir((outside + "/" + sub).c_str(), 0700);
+    testing_support::write_file(outside + "/" + sub + "/far.ims", "x");
+    std::snprintf(config_data.ims_directory, sizeof config_data.ims_directory, "%s", outside.c_str());
+    keys(item(8) + "{Down}{Down}{Enter}{Down}{Down}{Enter}{shot music_path_refused}{Enter}{Esc}");
+    Set_enviroment();
+    EXPECT_EQ(std::string(config_data.ims_file), J("가나다라.ims"));
+    EXPECT_EQ(std::string(config_data.ims_directory), outside);
+    ::unlink((outside + "/" + sub + "/far.ims").c_str());
+    ::rmdir((outside + "/" + sub).c_str());
+    ::rmdir(outside.c_str());
+}
+
 TEST(Settings, MusicFileRowShowsTheNameAsItReads) {
     setup("kim", "pw");
     struct Case { const char* stored; std::string shown; } cases[] = {

@@ -191,7 +191,7 @@ TEST_F(ListBox, UnreadableDirectoryGivesAnEmptyList) {
 
 class ListMan : public ListBox {
 protected:
-    std::string run(const char* find, const std::string& keys, char* dir) {
+    std::string run(const char* find, const std::string& keys, std::string& dir) {
         testing_support::clear_keys();
         testing_support::keys(keys);
         return listman(find, "files", dir, kX, kY);
@@ -208,7 +208,7 @@ TEST_F(ListMan, FileInASubdirectoryReportsItsDirectory) {
     ASSERT_EQ(::chdir("sub"), 0);
     std::string file_keys = downs(dir_count() + 1) + "{Enter}";
     ASSERT_EQ(::chdir(".."), 0);
-    char dir[80] = {};
+    std::string dir;
     EXPECT_EQ(run("*.txt", sub_keys + file_keys, dir), "x.txt");
     EXPECT_EQ(std::string(dir), top + "/sub");
     EXPECT_EQ(cwd(), top);
@@ -226,7 +226,7 @@ TEST_F(ListMan, DotDotGoesUpAndEscapeLeavesAllAsItWas) {
     ASSERT_EQ(::chdir(start.c_str()), 0);
     for (int i = 0; i < 640; ++i) screen::pixels[kY + 300][i] = uint8_t(i);
     auto before = grab();
-    char dir[80] = {};
+    std::string dir;
     EXPECT_EQ(run("*.*", up_keys + file_keys, dir), "up.txt");
     EXPECT_EQ(std::string(dir), top);
     EXPECT_EQ(cwd(), start);
@@ -244,8 +244,27 @@ TEST_F(ListMan, MusicPatternStartsInTheMusicDirectory) {
     ASSERT_EQ(::chdir("music"), 0);
     std::string keys = downs(dir_count()) + "{Enter}";
     ASSERT_EQ(::chdir(".."), 0);
-    char dir[80] = {};
+    std::string dir;
     EXPECT_EQ(run("*.ims", keys, dir), "song.ims");
     EXPECT_EQ(std::string(dir), top + "/music");
+    EXPECT_EQ(cwd(), top);
+}
+
+// Paths of any length: a folder whose absolute path is far longer than the 80
+// bytes of a settings field is entered, and its whole path reported.
+TEST_F(ListMan, FoldersAtAnyDepthAreEnteredAndReportedWhole) {
+    const std::string deep(100, 'd'), deeper(100, 'e');
+    ::mkdir(deep.c_str(), 0700);
+    ::mkdir((deep + "/" + deeper).c_str(), 0700);
+    write_file(deep + "/" + deeper + "/x.txt", "x");
+    std::string keys = downs(dir_position(deep)) + "{Enter}";
+    ASSERT_EQ(::chdir(deep.c_str()), 0);
+    keys += downs(dir_position(deeper)) + "{Enter}";
+    ASSERT_EQ(::chdir(deeper.c_str()), 0);
+    keys += downs(dir_count()) + "{Enter}";
+    ASSERT_EQ(::chdir(top.c_str()), 0);
+    std::string dir;
+    EXPECT_EQ(run("*.txt", keys, dir), "x.txt");
+    EXPECT_EQ(dir, top + "/" + deep + "/" + deeper);
     EXPECT_EQ(cwd(), top);
 }

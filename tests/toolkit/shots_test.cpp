@@ -68,7 +68,7 @@ TEST_F(Shots, FileList) {
     _CW->forecolor = 15;
     OwnHost h(shots_dir());
     h.keys("{Down}{Down}{Down}{Down}{shot toolkit-filelist}{Esc}");
-    char dir[80];
+    std::string dir;
     EXPECT_STREQ(listman("*.IMS", J("  음악 파일 고르기"), dir, 230, 110), "NANERJOA.");
     EXPECT_TRUE(exists(shots_dir() + "/toolkit-filelist.png"));
 }
