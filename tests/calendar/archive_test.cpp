@@ -225,6 +225,14 @@ TEST(CalendarArchive, FullDayAsksForAName) {
     ReSay();
     ASSERT_EQ(LoadNewMaru("DATA/NONAME.TXT"), 0);
     EXPECT_EQ(text(), std::vector<std::string>{"eleven"});
+    // The name is typed in English whatever the input mode was; the mode stays.
+    _hangulmode = 1;
+    set_text("third", {"twelve"});
+    keys("{Enter}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}day.txt{Enter}");
+    EXPECT_EQ(Save_Avatar("19970305"), 0);
+    EXPECT_TRUE(exists("DATA/day.txt"));
+    EXPECT_EQ(_hangulmode, 1);
+    _hangulmode = 0;
 }
 
 // On a disk that takes no entry, "no" after the failed store does not throw the

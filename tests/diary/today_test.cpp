@@ -36,10 +36,14 @@ TEST(Store, AFullDayAsksForATextFileAndForOverwriting) {
     setup();
     for (int k = 1; k <= 9; ++k) write_file(entry_path(1997, 3, 30, k), "e");
     set_text({"a", "", "b"});
+    // The name is typed in English, though the diary was written in Hangul.
+    _hangulmode = 1;
     keys("{shot dayfull}{Enter}" + kClear10 + "note.txt{Enter}");
     save_man();
     EXPECT_TRUE(keys_used());
     EXPECT_EQ(read_file("DATA/note.txt"), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(_hangulmode, 1);
+    _hangulmode = 0;
 
     // An existing name: N (or any other key) asks again, Y writes over it.
     set_text({"c"});
