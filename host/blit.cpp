@@ -30,10 +30,10 @@ void scale32(const uint8_t (*src)[640], const uint32_t* lut, uint8_t* dst, int p
     }
 }
 
-std::vector<Rect> changes(const uint8_t (*now)[640], const uint8_t (*shown)[640], int join) {
+std::vector<Rect> changes(const uint8_t (*now)[640], const uint8_t (*shown)[640], int join, int y0, int y1) {
     std::vector<Rect> out;
     int last = -1;  // the last changed row of the open band
-    for (int y = 0; y < 480; ++y) {
+    for (int y = y0 < 0 ? 0 : y0; y < y1 && y < 480; ++y) {
         const uint8_t* a = now[y];
         const uint8_t* b = shown[y];
         if (std::memcmp(a, b, 640) == 0) continue;

@@ -17,7 +17,9 @@ void scale32(const uint8_t (*src)[640], const uint32_t* lut, uint8_t* dst, int p
 struct Rect {
     int x0, y0, x1, y1;
 };
-// Where `now` differs from `shown`: bands of changed rows, each narrowed to the columns
-// that changed in it. Bands fewer than `join` rows apart are taken as one.
-std::vector<Rect> changes(const uint8_t (*now)[640], const uint8_t (*shown)[640], int join = 16);
+// Where `now` differs from `shown` in rows y0 <= y < y1: bands of changed rows, each
+// narrowed to the columns that changed in it. Bands fewer than `join` rows apart are
+// taken as one.
+std::vector<Rect> changes(const uint8_t (*now)[640], const uint8_t (*shown)[640], int join = 16, int y0 = 0,
+                          int y1 = 480);
 }

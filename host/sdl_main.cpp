@@ -166,6 +166,8 @@ public:
         last_present_us_ = now_us();
         SDL_Surface* s = SDL_GetWindowSurface(win_);
         if (!s) return;
+        int rows0 = 0, rows1 = 0;
+        screen::dirty_rows(rows0, rows1);
         screen::clear_dirty();
         if (s->w < 640 || s->h < 480) return;  // too small to show the screen whole
         if (s != shown_surface_ || s->w != shown_w_ || s->h != shown_h_ ||
@@ -176,13 +178,16 @@ public:
         if (s->format->BytesPerPixel != 4) whole_ = true;
         std::vector<blit::Rect> parts;
         if (!whole_) {
-            parts = blit::changes(screen::pixels, shown_, 16);
+            parts = blit::changes(screen::pixels, shown_, 16, rows0, rows1);
             if (parts.empty()) return;
             if (parts.size() > kMaxRects) whole_ = true;
         }
         uint32_t lut[256];
         SDL_Surface* target = s->format->BytesPerPixel == 4 ? s : converter(scale);
-        if (!target) return;
+        if (!target) {
+            whole_ = true;
+            return;
+        }
         for (int i = 0; i < 256; ++i)
             lut[i] = SDL_MapRGB(target->format, screen::palette[i * 3], screen::palette[i * 3 + 1], screen::palette[i * 3 + 2]);
         SDL_LockSurface(target);
@@ -213,7 +218,9 @@ public:
                 rects[n++] = SDL_Rect{ox + r.x0 * scale, oy + r.y0 * scale, (r.x1 - r.x0) * scale, (r.y1 - r.y0) * scale};
             SDL_UpdateWindowSurfaceRects(win_, rects, n);
         }
-        std::memcpy(shown_, screen::pixels, sizeof shown_);
+        if (whole_) std::memcpy(shown_, screen::pixels, sizeof shown_);
+        for (const blit::Rect& r : parts)
+            std::memcpy(shown_[r.y0], screen::pixels[r.y0], size_t(r.y1 - r.y0) * sizeof shown_[0]);
         std::memcpy(shown_palette_, screen::palette, sizeof shown_palette_);
         shown_surface_ = s;
         shown_w_ = s->w;

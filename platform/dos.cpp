@@ -146,15 +146,25 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Directory listings by lower-case name, kept while the directory is unchanged.
+// Whether case can change the name: only such names need a listing to be found.
+bool has_case(const std::string& s) {
+    for (char c : s)
+        if (std::isalpha(static_cast<unsigned char>(c))) return true;
+    return false;
+}
+
+// Directory listings by lower-case name, kept while the directory is unchanged. They
+// hold only the names that have case: the rest is found by its spelling alone.
 struct Listing {
     timespec mtime{}, ctime{};
+    bool read = false;
     std::unordered_map<std::string, std::string> names;
 };
 std::map<std::pair<dev_t, ino_t>, Listing> g_listings;
 std::mutex g_listings_lock;  // the daily backup looks names up beside the program
 
 bool same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+long long ns(const timespec& t) { return (long long)t.tv_sec * 1000000000LL + t.tv_nsec; }
 
 // The entry of `dir` whose name equals `part` without regard to case, or "".
 std::string find_in_dir(const std::string& dir, const std::string& part) {
@@ -164,12 +174,18 @@ std::string find_in_dir(const std::string& dir, const std::string& part) {
     std::lock_guard<std::mutex> hold(g_listings_lock);
     if (g_listings.size() >= 64 && !g_listings.count(key)) g_listings.clear();  // keep the cache small
     Listing& l = g_listings[key];
-    if (!same(l.mtime, ds.st_mtim) || !same(l.ctime, ds.st_ctim) || l.names.empty()) {
+    if (!l.read || !same(l.mtime, ds.st_mtim) || !same(l.ctime, ds.st_ctim)) {
         l.names.clear();
         l.mtime = ds.st_mtim;
         l.ctime = ds.st_ctim;
+        // A change within the file system's timestamp granularity of the reading may not
+        // move the times: a listing that young is read again next time.
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        l.read = ns(now) - std::max(ns(ds.st_mtim), ns(ds.st_ctim)) > 100000000LL;
         if (DIR* d = ::opendir(dir.c_str())) {
-            while (dirent* e = ::readdir(d)) l.names.emplace(lower(e->d_name), e->d_name);
+            while (dirent* e = ::readdir(d))
+                if (has_case(e->d_name)) l.names.emplace(lower(e->d_name), e->d_name);
             ::closedir(d);
         }
     }
@@ -208,7 +224,7 @@ std::string resolve(const char* name) {
         std::string base = out.empty() ? "." : out;
         std::string exact = out + part;
         if (found_all && ::stat(exact.c_str(), &st) != 0) {
-            std::string hit = find_in_dir(base, part);
+            std::string hit = has_case(part) ? find_in_dir(base, part) : "";
             if (hit.empty()) found_all = false;
             else part = hit;
         }

@@ -52,7 +52,7 @@ void fill(int x1, int y1, int x2, int y2, int c) {
     if (!clip(x1, y1, x2, y2)) return;
     for (int y = y1; y <= y2; ++y)
         std::memset(&screen::pixels[_CW->y1 + y][_CW->x1 + x1], c & 0xFF, size_t(x2 - x1 + 1));
-    screen::touch();
+    screen::touch_rows(_CW->y1 + y1, _CW->y1 + y2 + 1);
 }
 
 void draw_glyph(int x, int y, const uint8_t* bits, int w) {
@@ -74,7 +74,7 @@ void draw_glyph(int x, int y, const uint8_t* bits, int w) {
             }
         }
     }
-    screen::touch();
+    screen::touch_rows(_CW->y1 + std::max(y, 0), _CW->y1 + std::min(y + 16, win_h()));
 }
 
 void scroll_area(int x1, int y1, int x2, int y2, int n, bool up) {
@@ -91,7 +91,7 @@ void scroll_area(int x1, int y1, int x2, int y2, int n, bool up) {
             std::memmove(&screen::pixels[oy + y][ox], &screen::pixels[oy + y - n][ox], size_t(w));
         for (int y = 0; y < n; ++y) std::memset(&screen::pixels[oy + y][ox], _CW->backcolor & 0xFF, size_t(w));
     }
-    screen::touch();
+    screen::touch_rows(oy, oy + h);
 }
 
 // Moves the text position to the next row, scrolling when it passes the last row.
@@ -246,7 +246,10 @@ void hclrscrpxy(int x1, int y1, int x2, int y2) { fill(x1, y1, x2, y2, _CW->back
 void hsolidbarpxy(int x1, int y1, int x2, int y2, int c) { fill(x1, y1, x2, y2, c); }
 void hhline(int x, int y, int len, int c) { if (len > 0) fill(x, y, x + len - 1, y, c); }
 void hvline(int x, int y, int len, int c) { if (len > 0) fill(x, y, x, y + len - 1, c); }
-void hputpixel(int x, int y, int c) { plot(x, y, c); screen::touch(); }
+void hputpixel(int x, int y, int c) {
+    plot(x, y, c);
+    if (y >= 0 && y < win_h()) screen::touch_rows(_CW->y1 + y, _CW->y1 + y + 1);
+}
 
 int hgetpixel(int x, int y) {
     if (x < 0 || y < 0 || x >= win_w() || y >= win_h()) return -1;

@@ -204,7 +204,7 @@ void LineInput::put_bg(int from, int to) {
             if (sx >= 0 && sx < ww) screen::pixels[_CW->y1 + y][_CW->x1 + sx] = bg_[4 + size_t(r) * size_t(w) + size_t(x)];
         }
     }
-    screen::touch();
+    screen::touch_rows(_CW->y1 + std::max(y0_, 0), _CW->y1 + std::min(y0_ + 16, wh));
 }
 
 void LineInput::draw(bool cursor) {

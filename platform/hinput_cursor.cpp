@@ -20,7 +20,7 @@ struct Cell {
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < w; ++c)
                 if (inside(c, r) && screen::pixels[y + r][x + c] == fc) glyph[r][c] = any = true;
-        screen::touch();
+        screen::touch_rows(y, y + 16);
     }
     bool inside(int c, int r) const {
         int sx = x + c, sy = y + r;

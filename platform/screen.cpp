@@ -13,18 +13,37 @@ namespace screen {
 uint8_t pixels[480][640];
 uint8_t palette[768];
 namespace {
-bool g_dirty = true;
+int g_lo = 0, g_hi = 480;  // the changed rows
 }
 
 void set_palette(const uint8_t* rgb) {
     if (std::memcmp(palette, rgb, 768) != 0) {
         std::memcpy(palette, rgb, 768);
-        g_dirty = true;
+        touch();
     }
 }
-void touch() { g_dirty = true; }
-bool dirty() { return g_dirty; }
-void clear_dirty() { g_dirty = false; }
+void touch() {
+    g_lo = 0;
+    g_hi = 480;
+}
+void touch_rows(int y0, int y1) {
+    y0 = y0 < 0 ? 0 : y0;
+    y1 = y1 > 480 ? 480 : y1;
+    if (y0 >= y1) return;
+    if (g_lo >= g_hi) {
+        g_lo = y0;
+        g_hi = y1;
+        return;
+    }
+    g_lo = y0 < g_lo ? y0 : g_lo;
+    g_hi = y1 > g_hi ? y1 : g_hi;
+}
+bool dirty() { return g_lo < g_hi; }
+void dirty_rows(int& y0, int& y1) {
+    y0 = g_lo;
+    y1 = g_hi;
+}
+void clear_dirty() { g_lo = g_hi = 0; }
 
 void load_default_palette() {
     uint8_t pal[768];

@@ -95,6 +95,30 @@ TEST(Dos, NewFilesGoIntoTheDirectoryFoundWithoutCase) {
     EXPECT_EQ(dos::resolve("nodir/sub/x"), "nodir/sub/x");
 }
 
+TEST(Dos, NamesWithAndWithoutLettersInABusyDirectory) {
+    testing_support::fresh_home();
+    ::mkdir("Pages", 0700);
+    for (int i = 0; i < 200; ++i) write_file("Pages/" + std::to_string(19970000 + i), "x");
+    write_file("Pages/Note.TXT", "n");
+    EXPECT_TRUE(dos::exists("pages\\19970005"));
+    EXPECT_FALSE(dos::exists("pages\\19970205"));
+    EXPECT_EQ(dos::resolve("PAGES/note.txt"), "Pages/Note.TXT");
+    // the directory changes: new names of both kinds are found, gone ones are not
+    write_file("Pages/19970205", "x");
+    write_file("Pages/Other.Txt", "o");
+    ::unlink("Pages/Note.TXT");
+    EXPECT_TRUE(dos::exists("pages\\19970205"));
+    EXPECT_EQ(dos::resolve("pages/OTHER.TXT"), "Pages/Other.Txt");
+    EXPECT_FALSE(dos::exists("pages/note.txt"));
+    // a directory of caseless names only
+    ::mkdir("Digits", 0700);
+    write_file("Digits/123", "d");
+    EXPECT_FALSE(dos::exists("digits/abc"));
+    write_file("Digits/Abc", "a");
+    EXPECT_EQ(dos::resolve("digits/ABC"), "Digits/Abc");
+    EXPECT_EQ(dos::resolve("DIGITS/123"), "Digits/123");
+}
+
 TEST(Dos, JohabNamesBecomeUtf8FileNames) {
     testing_support::fresh_home();
     std::string name = std::string(J("일기")) + ".TXT";
