@@ -57,9 +57,7 @@ std::string g_home;
 }
 
 std::string in_use_message() {
-    return "The diary in " + g_home +
-           " is already open in another Marubyeol window; close that one first.\n"
-           "일기장이 이미 다른 창에 열려 있어요. 그 창을 먼저 닫으세요.";
+    return "The diary in " + g_home + " is already open in another Marubyeol window; close that one first.";
 }
 
 std::string dir_for(const std::string& given) {
@@ -91,7 +89,8 @@ Entered enter(const std::string& given, const std::string& data_dir) {
     // Nothing in the home is touched before the lock is ours. A home where no lock
     // can be made (read-only) is used without one.
     if (dos::lock_dir(".") == dos::Lock::InUse) {
-        std::fprintf(stderr, "marubyeol: %s\n", in_use_message().c_str());
+        std::fprintf(stderr, "marubyeol: %s\n일기장이 이미 다른 창에 열려 있어요. 그 창을 먼저 닫으세요.\n",
+                     in_use_message().c_str());
         return Entered::InUse;
     }
     if (!dos::exists("DATA")) ::mkdir("DATA", 0700);

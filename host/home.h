@@ -20,7 +20,7 @@ enum class Entered { Ok, Failed, InUse };
 Entered enter(const std::string& given, const std::string& data_dir);
 // The exit code of a start that found the diary already open.
 inline constexpr int kExitInUse = 4;
-// The message for that start.
+// The message for that start (English: a desktop's message box may lack Hangul fonts).
 std::string in_use_message();
 // Today's local date.
 void local_today(int& year, int& month, int& day);

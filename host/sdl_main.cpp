@@ -476,7 +476,7 @@ int main(int argc, char** argv) {
     switch (home::enter("", data_dir)) {
     case home::Entered::Ok: break;
     case home::Entered::InUse:
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "마루별", home::in_use_message().c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marubyeol", home::in_use_message().c_str(), nullptr);
         return home::kExitInUse;
     case home::Entered::Failed: return 1;
     }

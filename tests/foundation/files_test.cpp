@@ -170,26 +170,13 @@ TEST(Files, StaleTemporaryFilesOfOurNamingGoAndNothingElse) {
 
 TEST(Files, TheHomeLockIsHeldByOneProcessAndGoesWithIt) {
     std::string home = testing_support::fresh_home();
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        char ok = dos::lock_dir(home) == dos::Lock::Held ? 'y' : 'n';
-        if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
-        ::pause();
-        ::_exit(0);
-    }
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    EXPECT_EQ(ok, 'y');
+    pid_t other = testing_support::hold_lock(home);
+    ASSERT_GT(other, 0);
     EXPECT_EQ(dos::lock_dir(home), dos::Lock::InUse);
-    ::kill(child, SIGKILL);  // as a crash would
-    ::waitpid(child, nullptr, 0);
+    ::kill(other, SIGKILL);  // as a crash would
+    ::waitpid(other, nullptr, 0);
     EXPECT_EQ(dos::lock_dir(home), dos::Lock::Held);
     EXPECT_EQ(names(home), (std::set<std::string>{"DATA", "IMS"}));  // the lock makes no file
-    ::close(ready[0]);
-    ::close(ready[1]);
 }
 
 TEST(Files, OwnerOnlyFoldersWithoutFollowingLinks) {

@@ -61,23 +61,6 @@ int run_keeping_errors(const std::string& home, const std::string& keys, std::st
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-// A child process that holds the lock on `home` until it is killed.
-pid_t hold_lock(const std::string& home) {
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    pid_t child = ::fork();
-    if (child == 0) {
-        char ok = dos::lock_dir(home) == dos::Lock::Held ? 'y' : 'n';
-        if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
-        ::pause();
-        ::_exit(0);
-    }
-    char ok = 0;
-    if (::read(ready[0], &ok, 1) != 1 || ok != 'y') child = -1;
-    ::close(ready[0]);
-    ::close(ready[1]);
-    return child;
-}
 }  // namespace
 
 TEST(Home, ASecondStartSaysTheDiaryIsOpenAndTouchesNothing) {
@@ -85,7 +68,7 @@ TEST(Home, ASecondStartSaysTheDiaryIsOpenAndTouchesNothing) {
     testing_support::write_ready_home(home, 0, "kim", "dal9");
     ::chmod(home.c_str(), 0755);  // a start would make it owner-only and lay out DATA and IMS
     write_file(home + "/.mrb-a1b2c3", "a temporary file a start would remove");
-    pid_t first = hold_lock(home);
+    pid_t first = testing_support::hold_lock(home);
     ASSERT_GT(first, 0);
     std::map<std::string, std::string> before, after;
     snapshot(home, before);

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -183,6 +184,27 @@ FileSizeLimit::FileSizeLimit(unsigned long bytes) {
 FileSizeLimit::~FileSizeLimit() {
     rlimit r{old_cur_, old_max_};
     setrlimit(RLIMIT_FSIZE, &r);
+}
+
+int hold_lock(const std::string& dir) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    pid_t child = ::fork();
+    if (child == 0) {
+        char ok = dos::lock_dir(dir) == dos::Lock::Held ? 'y' : 'n';
+        if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ok = 0;
+    if (child > 0 && (::read(ready[0], &ok, 1) != 1 || ok != 'y')) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        child = -1;
+    }
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return int(child);
 }
 
 int run_harness(const std::string& home, const std::string& script, const std::string& shots,

@@ -47,6 +47,9 @@ public:
 private:
     unsigned long old_cur_, old_max_;
 };
+// Starts a child process that holds the diary lock on `dir` until it is killed
+// (SIGKILL, then waitpid). Returns its pid, or -1 when it could not take the lock.
+int hold_lock(const std::string& dir);
 // Runs the harness binary; returns its exit code (124 when it hangs for two
 // minutes). `out_dir` gets the shots.
 int run_harness(const std::string& home, const std::string& script, const std::string& shots,
