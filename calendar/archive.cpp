@@ -90,6 +90,24 @@ void ask_to_store(const char* question, const std::function<int()>& store, const
     farfree(under);
 }
 
+// The day of an entry number; the century from the digit after the index.
+void day_of_entry(long number, int& y, int& m, int& d) {
+    d = int(number % 100);
+    m = int(number / 100 % 100);
+    y = (number / 1000000 % 10 == 9 ? 1900 : 2000) + int(number / 10000 % 100);
+}
+
+// The calendar's editor on the current entry, with its text kept in the edit copy
+// until the question after it is answered.
+void edit_entry(long number, const std::function<void()>& ask) {
+    int y, m, d;
+    day_of_entry(number, y, m, d);
+    recovery::edit_begin(y, m, d);
+    newedit();
+    ask();
+    recovery::edit_end();
+}
+
 // Which entry of the day the command works on: the entry number, or -1 when
 // the day has none or the list was left. *listed says whether it was chosen
 // from the list.
@@ -227,10 +245,10 @@ void Dragon_Edit(long file) {
     }
     hsetoutputmode(_putORfont16);
     whole_screen();
-    newedit();
-
-    ask_to_store(listed ? J("   수정된걸 저장 할래요? ( 아님 원래대로.) ") : J(" 수정된걸 저장 할래요? ( 아님 원래대로.) "),
-                 [&] { return SaveNewMaru(path.c_str()); }, "UNSTORED-" + entry_name(chosen));
+    edit_entry(chosen, [&] {
+        ask_to_store(listed ? J("   수정된걸 저장 할래요? ( 아님 원래대로.) ") : J(" 수정된걸 저장 할래요? ( 아님 원래대로.) "),
+                     [&] { return SaveNewMaru(path.c_str()); }, "UNSTORED-" + entry_name(chosen));
+    });
     BoOk();
     clear_entry();
 }
@@ -238,10 +256,10 @@ void Dragon_Edit(long file) {
 void add_entry(long file) {
     const std::string savefile = entry_name(file);
     whole_screen();
-    newedit();
-
-    ask_to_store(J(" 저장 할래요? (저장 안하면 지워짐.) "), [&] { return Save_Avatar(savefile.c_str()); },
-                 "UNSTORED-" + savefile);
+    edit_entry(file, [&] {
+        ask_to_store(J(" 저장 할래요? (저장 안하면 지워짐.) "), [&] { return Save_Avatar(savefile.c_str()); },
+                     "UNSTORED-" + savefile);
+    });
     Book_View();
     whole_screen();
     clear_entry();

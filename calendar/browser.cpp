@@ -312,8 +312,8 @@ void cal_main(int px, int py) {
         _CW->backcolor = 126;
         _CW->forecolor = 15;
         hputspxy(109, 109, J("  오늘 글을 디스크에 맡기지 못했어요.          "));
-        hputspxy(109, 126, J("  글은 메모리에 그대로 있어요. 달력은 보기만   "));
-        hputspxy(109, 143, J("  돼요.  (아무 키나 누르세요)                  "));
+        hputspxy(109, 126, J("  글은 메모리에 그대로 있어요.                 "));
+        hputspxy(109, 143, J("  달력은 보기만 돼요. (아무 키나 누르세요)     "));
         hsetoutputmode(_putORfont16);
         getxch();
         hputimage(100, 100, under);

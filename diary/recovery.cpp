@@ -43,6 +43,12 @@ std::string g_written;        // the copy's bytes as last written, "" for none
 bool g_armed = false;         // the start-up offer has run
 int g_year = 0, g_month = 0, g_day = 0;  // the page's own day, 0 for today
 
+// The calendar's editor on a borrowed entry.
+bool g_editing = false;
+Content g_edit_base;          // the entry as it was when the edit began
+std::string g_edit_written;
+int g_edit_year = 0, g_edit_month = 0, g_edit_day = 0;
+
 // Exchanges today's parked page with the current entry.
 void swap_parked() {
     std::swap(NewMaru, g_parked.head);
@@ -97,24 +103,49 @@ void today(int& y, int& m, int& d) {
     d = t.da_day;
 }
 
-std::string copy_bytes() {
-    int y, m, d;
-    page_day(y, m, d);
+// A copy of the current entry as a text of that day.
+std::string copy_bytes_of(int y, int m, int d) {
     char head[32];
     std::snprintf(head, sizeof head, "%s%04d%02d%02d", kMagic, y % 10000, m % 100, d % 100);
     return std::string(head, kHead) + entry_image();
 }
 
+std::string copy_bytes() {
+    int y, m, d;
+    page_day(y, m, d);
+    return copy_bytes_of(y, m, d);
+}
+
+void remove_file_if_there(const char* name) {
+    if (dos::exists(name)) dos::remove_file(name);
+}
+
 void remove_copy() {
-    if (dos::exists(kFile)) dos::remove_file(kFile);
+    remove_file_if_there(kFile);
     g_written.clear();
 }
 
-// Reads the copy: its day and its entry image. False when there is none or it is
+// Brings the calendar editor's copy up to date. 0 or -1.
+int keep_edit() {
+    if (!g_editing) return 0;
+    Content c = content();
+    if (!changed(c, g_edit_base) || !has_text(c)) {
+        remove_file_if_there(kEditFile);
+        g_edit_written.clear();
+        return 0;
+    }
+    std::string bytes = copy_bytes_of(g_edit_year, g_edit_month, g_edit_day);
+    if (bytes == g_edit_written) return 0;
+    if (dos::write_file_atomic(kEditFile, bytes.data(), bytes.size()) != 0) return -1;
+    g_edit_written = std::move(bytes);
+    return 0;
+}
+
+// Reads a copy: its day and its entry image. False when there is none or it is
 // not one of ours.
-bool read_copy(int& y, int& m, int& d, std::string& image) {
+bool read_copy(const char* file, int& y, int& m, int& d, std::string& image) {
     std::vector<uint8_t> raw;
-    if (!dos::exists(kFile) || !dos::read_file(kFile, raw, 4u << 20)) return false;
+    if (!dos::exists(file) || !dos::read_file(file, raw, 4u << 20)) return false;
     std::string s(raw.begin(), raw.end());
     if (s.size() < kHead + 167 || s.compare(0, 8, kMagic) != 0) return false;
     if (std::sscanf(s.c_str() + 8, "%4d%2d%2d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return false;
@@ -124,6 +155,13 @@ bool read_copy(int& y, int& m, int& d, std::string& image) {
 
 void on_exit() {
     keep();
+}
+
+// A copy that cannot be read is set aside under another name, never deleted.
+void set_aside_unreadable(const char* file) {
+    if (!dos::exists(file)) return;
+    std::string aside = std::string(file) + ".BAD";
+    dos::rename_file(file, aside.c_str());
 }
 
 // The message box of the questions and the offer: three lines in a framed box.
@@ -145,7 +183,14 @@ struct Box {
         char padded[48];
         std::memset(padded, ' ', 47);
         padded[47] = 0;
-        std::memcpy(padded, text, std::min<size_t>(std::strlen(text), 47));
+        // Cut at 47 bytes, never inside a two-byte character.
+        size_t n = 0, len = std::strlen(text);
+        while (n < len) {
+            size_t step = johab::is_lead(static_cast<unsigned char>(text[n])) ? 2 : 1;
+            if (n + step > 47) break;
+            n += step;
+        }
+        std::memcpy(padded, text, n);
         hputspxy(kX + 9, kY + 9 + 17 * row, padded);
     }
     ~Box() {
@@ -189,15 +234,37 @@ void settled() {
 
 int keep() {
     if (!g_armed) return 0;
+    int edit = keep_edit();
     if (!unsaved()) {
         if (!g_written.empty() || dos::exists(kFile)) remove_copy();
-        return 0;
+        return edit;
     }
     std::string bytes = on_page(copy_bytes);
-    if (bytes == g_written) return 0;
+    if (bytes == g_written) return edit;
     if (dos::write_file_atomic(kFile, bytes.data(), bytes.size()) != 0) return -1;
     g_written = std::move(bytes);
-    return 0;
+    return edit;
+}
+
+void edit_begin(int year, int month, int day) {
+    g_editing = true;
+    g_edit_base = content();
+    g_edit_written.clear();
+    g_edit_year = year;
+    g_edit_month = month;
+    g_edit_day = day;
+}
+
+void edit_end() {
+    g_editing = false;
+    remove_file_if_there(kEditFile);
+    g_edit_written.clear();
+}
+
+bool edit_unsaved() {
+    if (!g_editing) return false;
+    Content c = content();
+    return changed(c, g_edit_base) && has_text(c);
 }
 
 void page_day(int& year, int& month, int& day) {
@@ -255,15 +322,48 @@ std::string put_aside(const std::string& stem) {
 }
 
 namespace {
+// An edit of a past entry that the calendar's editor left: put aside as a text
+// file, and said so.
+void offer_edit_copy() {
+    int y, m, d;
+    std::string image;
+    if (!read_copy(kEditFile, y, m, d, image)) {
+        set_aside_unreadable(kEditFile);
+        return;
+    }
+    ReSay();
+    NEWMARU kept_head = NewMaru;
+    if (entry_parse(image.data(), image.size()) != 0) return;
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "UNSTORED-%04d%02d%02d", y % 10000, m, d);
+    std::string name = has_text(content()) ? put_aside(stem) : "";
+    bool empty = !has_text(content());
+    ReSay();
+    NewMaru = kept_head;
+    if (empty) {
+        remove_file_if_there(kEditFile);
+        return;
+    }
+    Box box;
+    char first[64], done[96];
+    std::snprintf(first, sizeof first, J("  %d년 %d월 %d일 일기를 고치던 글이 있어요."), y, m, d);
+    box.line(0, first);
+    if (!name.empty()) {
+        remove_file_if_there(kEditFile);
+        std::snprintf(done, sizeof done, J("  %s 로 옮겨 두었어요."), name.c_str());
+        box.line(1, done);
+    } else {
+        box.line(1, J("  옮겨 두지 못해 다음에 다시 옮겨 볼게요."));
+    }
+    box.line(2, J("  아무 키나 누르세요."));
+    getxch();
+}
+
 void offer_copy() {
     int y, m, d;
     std::string image;
-    if (!read_copy(y, m, d, image)) {
-        if (dos::exists(kFile)) {
-            // Not a copy this program can read: set aside under another name, never deleted.
-            std::string aside = std::string(kFile) + ".BAD";
-            dos::rename_file(kFile, aside.c_str());
-        }
+    if (!read_copy(kFile, y, m, d, image)) {
+        set_aside_unreadable(kFile);
         return;
     }
     // Already stored as an entry of its day (the program ended between the store and
@@ -334,7 +434,8 @@ void offer_copy() {
 }  // namespace
 
 void offer() {
-    // Until the answer the copy on disk stays as it is, whatever ends the program.
+    // Until the answer the copies on disk stay as they are, whatever ends the program.
+    offer_edit_copy();
     offer_copy();
     g_armed = true;
     dos::set_exit_hook(on_exit);
@@ -342,8 +443,8 @@ void offer() {
 
 bool may_leave() {
     if (!g_armed) return true;  // before the offer the page holds nothing of its own
-    keep();  // whatever is answered, or if nothing is, the copy holds the page
-    if (!unsaved()) return true;
+    keep();  // whatever is answered, or if nothing is, the copies hold the texts
+    if (!unsaved() && !edit_unsaved()) return true;
     static const choice_pull_struct kItems = {3, {J(" 저장하고 끝내기"), J(" 그냥 끝내기"), J(" 돌아가기")}};
     for (;;) {
         int k = ask(J("  그냥 끝내도 글은 남겨 두었다가"), J("  다음에 시작할 때 되살려 드려요."), kItems);
@@ -352,12 +453,13 @@ bool may_leave() {
             if (keep() == 0) return true;
             Box box;
             box.line(0, J("  글을 남겨 두지 못했어요. (디스크를 보세요)"));
-            box.line(1, J("  그래도 끝내면 이 글은 사라져요."));
+            box.line(1, J("  지금 끝내면 이 글은 사라져요."));
             box.line(2, J("  그래도 끝낼까요?"));
             if (Choice_pull(Box::kX, Box::kY + 84, choice_data3) == 1) return true;
             continue;
         }
-        if (store_today_page() == 0) return true;
+        // Today's page is stored; an edit in the calendar stays in its copy.
+        if (!unsaved() || store_today_page() == 0) return true;
     }
 }
 
@@ -376,6 +478,8 @@ void reset() {
     g_written.clear();
     g_armed = false;
     g_year = g_month = g_day = 0;
+    g_editing = false;
+    g_edit_written.clear();
     dos::set_exit_hook(nullptr);
 }
 

@@ -38,6 +38,16 @@ bool parked();
 // Runs fn with today's page as the current entry, also while it is parked.
 void with_page(void (*fn)());
 
+// The calendar's editor on a borrowed entry (amend, or add for a past day): from
+// edit_begin to edit_end, keep() also keeps a copy of that text, in kEditFile,
+// when it differs from the entry as it was. The next start puts such a copy aside
+// as a text file and says so. edit_end removes it (the edit was stored, dropped
+// by choice or put aside).
+inline constexpr const char* kEditFile = "RECOVER2.KVA";
+void edit_begin(int year, int month, int day);
+void edit_end();
+bool edit_unsaved();
+
 // Writes the current entry as a plain text file in the diary home named
 // STEM.TXT (or STEM-2.TXT, ... when that exists; nothing is overwritten), the
 // title first when it is not blank. Returns the name, or "" when it failed.
@@ -50,8 +60,9 @@ std::string put_aside(const std::string& stem);
 // every exit of the program brings the copy up to date first.
 void offer();
 
-// Asks before leaving with unsaved text: store it, leave without storing (the
-// copy stays) or go back. True when the program may end.
+// Asks before leaving with unsaved text (today's page, or an edit in the calendar):
+// store today's page, leave without storing (the copies stay) or go back. True
+// when the program may end.
 bool may_leave();
 // Asks before a loaded text replaces unsaved text: store it first, replace it,
 // or go back. True when the load may go on.

@@ -232,8 +232,20 @@ TEST(KillSweep, EveryKillLeavesWholeFilesAndLosesNoFinishedLine) {
             if (!offered) copy_state += "-stored";
         }
 
-        // The next start: it offers the copy back (N puts it aside), and quits.
+        // An edit of the calendar killed before its question: a copy of its own.
+        const bool edit_copy = exists(h + "/" + recovery::kEditFile);
+        if (edit_copy) {
+            std::string c = read_file(h + "/" + recovery::kEditFile);
+            ASSERT_GE(c.size(), 16 + kEntryBody);
+            EXPECT_EQ(c.substr(0, 16), "MBRECOV119970305");
+            EXPECT_EQ(entry_lines(c.substr(16)).at(0).rfind("line 2", 0), 0u);
+            copy_state += " edit";
+        }
+
+        // The next start: it puts an edit aside (a key for its notice), offers the
+        // copy back (N puts it aside), and quits.
         std::string next = "{Enter}";
+        if (edit_copy) next += "{Enter}";
         if (offered) next += "n{Enter}";
         next += "{Up}{Enter}";
         EXPECT_EQ(run(h, next, shots, -1), 0) << "the next start";
@@ -250,6 +262,10 @@ TEST(KillSweep, EveryKillLeavesWholeFilesAndLosesNoFinishedLine) {
                 EXPECT_NE(n, kDeletedName) << dir;
             }
         EXPECT_FALSE(exists(h + "/" + recovery::kFile)) << "the copy was not offered";
+        EXPECT_FALSE(exists(h + "/" + recovery::kEditFile)) << "the edit was not put aside";
+        if (edit_copy) {
+            EXPECT_NE(read_file(h + "/UNSTORED-19970305.TXT").find("line 2"), std::string::npos);
+        }
 
         // The day: no gap, and as it was before the delete or as it is after.
         std::vector<std::string> day = day_entries(h, 5, &beyond);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "calendar/archive.h"
 #include "calendar/browser.h"
 #include "common.h"
 #include "diary/recovery.h"
@@ -260,7 +261,7 @@ TEST_F(Recovery, ExitsLeaveTheCopy) {
             arm();
             set_text({"today's page"});
             // The day selection on 5 March, amend, a line typed; the keys run out.
-            keys("{Enter}{Down}{Right}{Right}{Right}e{Enter}{End} more{Enter}");
+            keys("{Enter}{Down}{Right}{Right}{Right}e{Enter}{End} 123{Enter}");
             cal_main(81, 131);
             std::exit(0);
         },
@@ -268,6 +269,33 @@ TEST_F(Recovery, ExitsLeaveTheCopy) {
     copy = read_file(recovery::kFile);
     EXPECT_NE(copy.find("egap s'yadot"), std::string::npos);
     EXPECT_EQ(copy.find("past"), std::string::npos);
+    // The edit of the past entry has a copy of its own, named by its day.
+    std::string edit = read_file(recovery::kEditFile);
+    EXPECT_EQ(edit.substr(0, 16), "MBRECOV119970305");
+    EXPECT_NE(edit.find("321 enil tsap"), std::string::npos);
+
+    // The next start puts the edit aside and says so, then offers today's page.
+    keys("{shot recovery_edit}{Enter}n{Enter}");
+    recovery::offer();
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+    EXPECT_EQ(read_file("UNSTORED-19970305.TXT"), "past\r\n\r\npast line 123\r\n");
+    EXPECT_EQ(read_file("UNSTORED-19970330.TXT"), "today's page\r\n");
+    EXPECT_FALSE(exists(recovery::kEditFile));
+    EXPECT_FALSE(exists(recovery::kFile));
+}
+
+// An edit in the calendar that ends by its question leaves no copy: stored, or
+// dropped on a plain "no" (the entry stays as it was).
+TEST_F(Recovery, AnsweredEditLeavesNoCopy) {
+    arm();
+    write_file("DATA/19970305", copy_of("", "past", {"past line"}).substr(8));
+    for (const char* answer : {"{Enter}", "{Down}{Enter}"}) {
+        keys(std::string("{Enter}{End} 1{Enter}{Esc}") + answer);
+        Dragon_Edit(19970305);
+        EXPECT_EQ(testing_support::host().pending(), 0u);
+        EXPECT_FALSE(exists(recovery::kEditFile)) << answer;
+    }
+    EXPECT_NE(read_file("DATA/19970305").find("1 enil tsap"), std::string::npos);
 }
 
 // The whole program: killed by running out of keys in the editor, the next start
