@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <random>
+#include <set>
 
 #include "common.h"
 #include "platform/dos.h"
+#include "platform/screen.h"
 
 using namespace diarytest;
 using testing_support::keys;
@@ -182,11 +184,21 @@ TEST(EntryFile, FailedStoreShowsTheErrorAndKeepsTheText) {
     write_file("plain", "not a directory");
     set_text({"one", "two"});
     std::strcpy(NewMaru.title, "t");
-    keys("{Enter}");
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) screen::pixels[y][x] = uint8_t((x / 3 + y) % 200 + 20);
+    keys("{shot store_failed}{Enter}");
     EXPECT_EQ(SaveNewMaru("plain/19970330"), -1);
     EXPECT_EQ(text(), (std::vector<std::string>{"one", "two"}));
     EXPECT_FALSE(testing_support::host().pending());  // the box waited for its key
     EXPECT_EQ(read_file("plain"), "not a directory");
+    // Its three lines read on their own strips, whatever lies under the box.
+    const std::string shot = testing_support::shot_path("store_failed");
+    for (int row = 0; row < 3; ++row) {
+        std::set<int> seen;
+        for (int y = 209 + 17 * row; y < 225 + 17 * row; ++y)
+            for (int x = 129; x < 129 + 47 * 8; ++x) seen.insert(testing_support::png_index(shot, x, y));
+        EXPECT_EQ(seen, (std::set<int>{15, 126})) << "row " << row;
+    }
 }
 
 // Random files never read past their end, never overflow a line and never exceed the table.
