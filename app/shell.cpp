@@ -97,6 +97,15 @@ void tidy_home() {
 }
 }  // namespace
 
+namespace {
+// Today's backup, on a thread beside the program, once a day.
+void daily_backup() {
+    struct date today;
+    getdate(&today);
+    backup::start_daily("", {today.da_year, today.da_mon, today.da_day});
+}
+}  // namespace
+
 void quit_program() {
     // A second close while the question is open leaves (the recovery copy stays).
     static bool asking = false;
@@ -137,10 +146,7 @@ void run() {
         if (delivered.empty() || file_copy(delivered.c_str(), "yatop.kor") != 0) dos::exit_program(1);
     }
     Load_password();
-    // Today's backup, beside the program, before anything of the diary is changed.
-    struct date today;
-    getdate(&today);
-    backup::start_daily("", {today.da_year, today.da_mon, today.da_day});
+    daily_backup();  // before anything of the diary is changed
     init_han_board();
     Change_Cursor();
     hsetoutputmode(_putORfont16);
@@ -153,6 +159,7 @@ void run() {
 
     for (;;) {
         ani_window();
+        daily_backup();  // a run that lasts past midnight backs up the new day
         backup::report_failure();
         menu_data.sub_menu[2].string[3] = Return_playims() == 1 ? kMusicOn : kMusicOff;
         if (pulldown_qds(&menu_data) == keycode::Esc) continue;

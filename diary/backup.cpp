@@ -297,19 +297,23 @@ Result work(const Job& job, const MemberHook& hook) {
     return r;
 }
 
-// The thread started at the program's start.
+// The thread started by start_daily, and the day it was started for.
 struct Background {
     std::mutex lock;
     std::thread thread;
     bool started = false;
     bool busy = false;
     bool reported = false;
+    bool exit_wait = false;
+    Day day;
     Result result;
 };
 Background& bg() {
     static Background* b = new Background;  // outlives the exit handlers
     return *b;
 }
+
+bool same_day(Day a, Day b) { return a.year == b.year && a.month == b.month && a.day == b.day; }
 
 void wait_at_exit() { wait(); }
 }  // namespace
@@ -339,13 +343,17 @@ Result run_daily(const std::string& home, Day today) {
 void start_daily(const std::string& home, Day today) {
     Background& b = bg();
     std::lock_guard<std::mutex> hold(b.lock);
-    if (b.started) return;
+    if ((b.started && same_day(b.day, today)) || b.busy) return;
+    if (b.thread.joinable()) b.thread.join();  // the last day's, already done
     b.started = true;
+    b.day = today;
     b.reported = false;
+    b.result = Result{};
     Job job;
     if (!prepare(home, today, false, job, b.result)) return;
     b.busy = true;
-    std::atexit(wait_at_exit);
+    if (!b.exit_wait) std::atexit(wait_at_exit);
+    b.exit_wait = true;
     b.thread = std::thread([job] {
         Result r = work(job, nullptr);
         Background& b = bg();

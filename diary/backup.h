@@ -44,11 +44,14 @@ Result run_now(const std::string& home, Day today);
 using MemberHook = std::function<void(size_t)>;
 Result run_now(const std::string& home, Day today, const MemberHook& after_member);
 
-// The program's start: run_daily on a thread beside the program. The work the
-// program must see first (the backups folder made, today's archive looked for) is
-// done before it returns; a failure found there is reported like a later one.
+// The program's start, and each later turn of its menu (a run that lasts past
+// midnight backs up the new day before anything more is changed): run_daily on a
+// thread beside the program, once a day. The work the program must see first (the
+// backups folder made, today's archive looked for) is done before it returns; a
+// failure found there is reported like a later one. Nothing is started while the
+// last one still runs.
 void start_daily(const std::string& home, Day today);
-// True while the thread started by start_daily works.
+// True while a thread started by start_daily works.
 bool running();
 // Waits for it to end (also done at exit). Returns its result.
 Result wait();

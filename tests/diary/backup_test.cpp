@@ -392,3 +392,26 @@ TEST(Backup, TheProgramSaysOnceInABoxThatTheBackupFailed) {
     EXPECT_NE(face, testing_support::png_index(shots + "/menu.png", x, y));
     EXPECT_EQ(testing_support::png_index(shots + "/menu.png", x, y), testing_support::png_index(shots + "/again.png", x, y));
 }
+
+TEST(Backup, BesideTheProgramOnceADayAndAgainOnTheNext) {
+    std::string home = testing_support::fresh_home();
+    make_home(home);
+    for (int i = 0; i < 300; ++i) write_file(home + "/DATA/" + std::to_string(10000000 + i), entry_bytes(i, 10));
+    backup::start_daily(home, {2026, 12, 23});
+    backup::start_daily(home, {2026, 12, 24});  // while the first runs: nothing more
+    backup::Result r = backup::wait();
+    ASSERT_EQ(r.outcome, backup::Outcome::Written) << r.error;
+    EXPECT_EQ(r.entries, 300u);
+    EXPECT_FALSE(backup::running());
+    EXPECT_FALSE(fs::exists(home + "/backups/marubyeol-2026-12-24.tar.gz"));
+
+    backup::start_daily(home, {2026, 12, 23});  // the same day again: nothing
+    EXPECT_FALSE(backup::running());
+    EXPECT_EQ(backup::wait().outcome, backup::Outcome::Written);
+
+    write_file(home + "/DATA/20261224", entry_bytes(1, 1));
+    backup::start_daily(home, {2026, 12, 24});  // past midnight
+    r = backup::wait();
+    ASSERT_EQ(r.outcome, backup::Outcome::Written) << r.error;
+    EXPECT_EQ(members(home + "/backups/marubyeol-2026-12-24.tar.gz").count("DATA/20261224"), 1u);
+}
