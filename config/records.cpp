@@ -32,6 +32,10 @@ template <class Rec>
 struct AsRead {
     bool valid = false;
     Rec bytes{}, ended{};
+    void take(const Rec& rec) {
+        bytes = ended = rec;
+        valid = true;
+    }
 };
 AsRead<qd_config_struct> g_config_read;
 AsRead<qd_user_struct> g_user_read;
@@ -73,9 +77,7 @@ void Creat_DALMURI_CFG() {
 void Load_DALMURI_CFG() {
     // What cannot be read keeps the values in memory; the start-up then asks the password.
     g_settings_damaged = read_block("dalmuri.cfg", &config_data, sizeof config_data) != long(sizeof config_data);
-    g_config_read.bytes = config_data;
-    g_config_read.ended = config_data;
-    g_config_read.valid = true;
+    g_config_read.take(config_data);
     end_in_slot(config_data, g_config_read, &qd_config_struct::ims_directory);
     end_in_slot(config_data, g_config_read, &qd_config_struct::ims_file);
     end_in_slot(config_data, g_config_read, &qd_config_struct::data_directory);
@@ -100,9 +102,7 @@ bool Settings_damaged() { return g_settings_damaged; }
 
 void Load_password() {
     if (read_block("yatop.kor", &user_data, sizeof user_data) < 0) puterr("Error opening file.", 1);
-    g_user_read.bytes = user_data;
-    g_user_read.ended = user_data;
-    g_user_read.valid = true;
+    g_user_read.take(user_data);
     end_in_slot(user_data, g_user_read, &qd_user_struct::name);
     end_in_slot(user_data, g_user_read, &qd_user_struct::password);
 }
