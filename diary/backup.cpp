@@ -388,7 +388,7 @@ void report_failure() {
         if (!b.started || b.busy || b.reported || b.result.outcome != Outcome::Failed) return;
         b.reported = true;
     }
-    file_error_box(J("  오늘 일기의 백업을 쓰지 못했습니다."), J("  일기는 그대로예요. 다음에 켤 때 다시 해요."));
+    file_error_box(J("오늘 일기의 백업을 쓰지 못했습니다."), J("  일기는 그대로예요. 다음에 켤 때 다시 해요."));
 }
 
 }  // namespace backup
