@@ -282,7 +282,7 @@ int save_under_name() {
     hputspxy(209, 309, J("  하루에 9개밖에 저장이 안되요.                "));
     hputspxy(209, 326, J("  다른날자로 저장하세요.                       "));
     hputspxy(209, 343, J("  아무 이름이나 쓰셔도 되구......              "));
-    getxch();
+    any_key();
     hputspxy(209, 309, blank);
 
     char name[12] = "NONAME.TXT";
@@ -296,9 +296,9 @@ int save_under_name() {
         path = diary_path(name);
         if (!fexists(path.c_str())) break;
         hputspxy(209, 326, J(" 이미 파일이 존재합니다.               "));
-        hputspxy(209, 343, J(" 덮어쓸까요? < Y : 응 , N : 아니 > : "));
-        int k = getch();
-        if (k == 0) getch();
+        const char* ask = J(" 덮어쓸까요? < Y : 응 , N : 아니 > : ");
+        hputspxy(209, 343, ask);
+        int k = yes_no_key(209, 343, ask);
         if (k == 'Y' || k == 'y') {
             hputs("Y");
             break;

@@ -17,6 +17,7 @@
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "ui/boxes.h"
 #include "platform/xms.h"
 #include "ui/choice.h"
@@ -61,6 +62,25 @@ void today(int& year, int& month) {
     year = d.da_year;
     month = d.da_mon;
 }
+
+// The grid cell (column, row) under a screen point; false outside the grid.
+bool cell_at(const host::KeyEvent& ev, int& cx, int& cy) {
+    int x = ev.x - (g_px + kGridDx), y = ev.y - (g_py + kGridDy);
+    if (x < 0 || y < 0 || x >= 7 * kCellW || y >= 5 * kCellH) return false;
+    cx = x / kCellW;
+    cy = y / kCellH;
+    return true;
+}
+
+// The keys that walk the lens from (hx, hy) to (cx, cy).
+std::vector<int> lens_to(int hx, int hy, int cx, int cy) {
+    using namespace keycode;
+    std::vector<int> keys = mouse::steps(hx, cx, 7, Left, Right, true);
+    for (int k : mouse::steps(hy, cy, 5, Up, Down, true)) keys.push_back(k);
+    return keys;
+}
+
+const char g_month_site = 0, g_day_site = 0;
 
 // The marker of the chosen cell while a command runs.
 void choice_marker(int hx, int hy) {
@@ -175,10 +195,24 @@ void Insert_File(int hx, int hy, int year, int moon) { add_entry(resolve_day(hx,
 void choice_date(int y, int m) {
     int hx = 0, hy = 0;
     bool quit = false;
+    // The mouse: a click moves the lens to its cell, a second click or a double click
+    // there chooses it; the wheel leaves for the month view and pages the months.
+    auto day_keys = [&](const host::KeyEvent& ev) -> std::vector<int> {
+        if (ev.pointer == host::kWheelUp) return {keycode::Esc, keycode::Left};
+        if (ev.pointer == host::kWheelDown) return {keycode::Esc, keycode::Right};
+        int cx, cy;
+        if (!mouse::is_click(ev) || !cell_at(ev, cx, cy)) return {};
+        if (cx == hx && cy == hy) return {keycode::Enter};
+        return ev.pointer == host::kClick ? lens_to(hx, hy, cx, cy) : std::vector<int>{};
+    };
     while (!quit) {
         uint8_t* under = Screen_save(kCellW * hx, kCellH * hy, kCellW * hx + 59, kCellH * hy + 50);
         put_cursor(hx, hy);
-        int key = getch();
+        int key;
+        {
+            mouse::Scope pointer(&g_day_site, day_keys);
+            key = getch();
+        }
         hputimage(kCellW * hx, kCellH * hy, under);
         farfree(under);
 
@@ -245,12 +279,27 @@ void qd_calender(int px, int py) {
     bool redraw = true, quit = false;
     int year, month;
     today(year, month);
+    // The mouse: the wheel pages the months; a click on a cell starts the day
+    // selection with the lens there.
+    auto month_keys = [&](const host::KeyEvent& ev) -> std::vector<int> {
+        if (ev.pointer == host::kWheelUp) return {keycode::Left};
+        if (ev.pointer == host::kWheelDown) return {keycode::Right};
+        int cx, cy;
+        if (ev.pointer != host::kClick || !cell_at(ev, cx, cy)) return {};
+        std::vector<int> keys = lens_to(0, 0, cx, cy);
+        keys.insert(keys.begin(), keycode::Enter);
+        return keys;
+    };
     for (;;) {
         if (redraw) {
             redraw_month(year, month);
             redraw = false;
         }
-        int key = getch();
+        int key;
+        {
+            mouse::Scope pointer(&g_month_site, month_keys);
+            key = getch();
+        }
         if (key == 0) {
             int scan = getch();
             if (page_month(scan, year, month)) {

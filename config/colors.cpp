@@ -73,14 +73,19 @@ int choose(int x, int y, const char* suffix, int current, const void* screen) {
         texts[n - 1] = static_cast<char*>(std::malloc(size_t(len) + slen + 1));
         if (!texts[n - 1]) {
             hputs(J(" 메모리가 모자라요."));
-            getxch();
+            any_key();
             dos::exit_program(1);
         }
         std::memcpy(texts[n - 1], num, size_t(len));
         std::memcpy(texts[n - 1] + len, suffix, slen + 1);
     }
     One_select sel(x, y, 256, texts);
-    int r = sel.Sandman_One(current, screen);
+    // a click on a cell of the table takes its colour number
+    int r = sel.Sandman_One(current, screen, [](const host::KeyEvent& ev) {
+        int cx = ev.x - temp_win_x - 1, cy = ev.y - temp_win_y - 1;
+        if (cx < 0 || cy < 0 || cx >= 30 * 16 || cy >= 18 * 16) return -1;
+        return 16 * (cy / 18) + cx / 30;
+    });
     for (char* t : texts) std::free(t);
     return r;
 }

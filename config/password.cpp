@@ -7,6 +7,7 @@
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
@@ -109,7 +110,7 @@ void Input_Password(int mode) {
         if (!right) {
             if (mode == 1) {
                 hputs(J("        패스워드를 까먹으셨남 ?? "));
-                getxch();
+                any_key();
                 dos::exit_program(1);
             }
             continue;
@@ -120,7 +121,7 @@ void Input_Password(int mode) {
         _CW->forecolor = 70;
         hputspxy(157, 300, J("              - 달무리 -   "));
         ViewPCX256(177, 285, "NORUMI.PCX");
-        getxch();
+        any_key();
         break;
     }
     _hookinsertmodetoggle = old_insert;
@@ -161,10 +162,17 @@ void First_use() {
     for (;;) {
         _hangulmode = 0;  // at each ask: Han/Yeong may have switched the last one
         char answer[2] = {};
-        hputspxy(120, 200, J(" 사운드카드 있나요? (Y/N) ->                 "));
+        const char* ask = J(" 사운드카드 있나요? (Y/N) ->                 ");
+        hputspxy(120, 200, ask);
         hgotopxy(355, 200);
         hsetoutputmode(_putfont16);
-        hgetln(answer, 1);
+        {
+            // a click on the Y or the N of the question answers it
+            static const char site = 0;
+            mouse::Scope pointer(&site, mouse::text_clicks(_CW->x1 + 120, _CW->y1 + 200, ask,
+                                                           {{"(Y", {'y', keycode::Enter}}, {"N)", {'n', keycode::Enter}}}));
+            hgetln(answer, 1);
+        }
         if (answer[0] == 'Y' || answer[0] == 'y') {
             config_data.adlib_card = 1;
             break;
@@ -184,7 +192,7 @@ void First_use() {
         hputspxy(120, 260, J("  만든곳: 달무리&보나루  만든이: 마루별 만든이"));
     else
         hputspxy(120, 260, J("  암호 파일을 저장하지 못했어요. 다음에 다시!"));
-    getxch();
+    any_key();
     hputimage(100, 120, under);
     farfree(under);
 }

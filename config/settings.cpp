@@ -181,7 +181,7 @@ void say_not_taken(const char* why) {
     box_pro(122, 200);
     _CW->forecolor = 15;
     hputs(why);
-    getxch();
+    any_key();
     region_restore(under);
 }
 
@@ -261,7 +261,7 @@ void Set_enviroment() {
                 _CW->forecolor = 15;
                 box_line(122, 200, 1, config_saved ? J("   암호 파일을 저장하지 못했어요. (아무 키)")
                                                    : J("   설정 파일을 저장하지 못했어요. (아무 키)"));
-                getxch();
+                any_key();
             }
             break;
         }

@@ -219,7 +219,7 @@ void file_error_box(const char* message, const char* line) {
     box_line(120, 200, 0, (std::string("  ") + message).c_str());
     box_line(120, 200, 1, line);
     box_line(120, 200, 2, J("  아무 키나 누르세요."));
-    getxch();
+    any_key();
     region_restore(r);
     hwindowpxy(kept.x1, kept.y1, kept.x2, kept.y2);
     *_CW = kept;

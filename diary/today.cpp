@@ -33,7 +33,7 @@ void pause_for_more() {
     SavedRegion under = region_save(kMoreX, kMoreY, kMoreX + 15 * 8 - 1, kMoreY + 15);
     _CW->forecolor = kept.forecolor;
     hputspxy(kMoreX, kMoreY, J("더 있어요!!"));
-    getxch();
+    any_key();
     region_restore(under);
     hwindowpxy(kept.x1, kept.y1, kept.x2, kept.y2);
     *_CW = kept;
@@ -58,7 +58,7 @@ void See2() {
         hprintf("%s\n", QD_Line[i]);
         if ((i + 1) % kPageLines == 0) pause_for_more();
     }
-    getxch();
+    any_key();
     hwindowpxy(0, 0, 800, 600);
 }
 
@@ -121,7 +121,7 @@ int day_full() {
     hputspxy(kFullX, kFullY[0], J("  하루에 9개밖에 저장이 안되요.                "));
     hputspxy(kFullX, kFullY[1], J("  다른날자로 저장하세요.                       "));
     hputspxy(kFullX, kFullY[2], J("  아무 이름이나 쓰셔도 되구......              "));
-    getxch();
+    any_key();
     hputspxy(kFullX, kFullY[0], kBlank47);
     std::string path;
     for (;;) {
@@ -134,9 +134,9 @@ int day_full() {
         path = diary_path(name);
         if (!fexists(path.c_str())) break;
         hputspxy(kFullX, kFullY[1], J(" 이미 파일이 존재합니다.               "));
-        hputspxy(kFullX, kFullY[2], J(" 덮어쓸까요? < Y : 응 , N : 아니 > : "));
-        int c = getch();
-        if (c == 0) getch();  // an extended key's scan code
+        const char* ask = J(" 덮어쓸까요? < Y : 응 , N : 아니 > : ");
+        hputspxy(kFullX, kFullY[2], ask);
+        int c = yes_no_key(kFullX, kFullY[2], ask);
         hputch(c == 'Y' || c == 'y' ? 'Y' : 'N');
         if (c == 'Y' || c == 'y') break;
     }

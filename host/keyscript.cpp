@@ -1,6 +1,8 @@
 #include "keyscript.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -31,6 +33,19 @@ bool iequals(const std::string& a, const char* b) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return i == a.size() && !b[i];
 }
+
+// "Click X Y" and "DoubleClick X Y": a point of the 640 x 480 screen.
+bool pointer_at(const std::string& name, const char* word, int& x, int& y, std::string& error) {
+    size_t n = std::strlen(word);
+    if (name.size() < n || !iequals(name.substr(0, n), word) || (name.size() > n && name[n] != ' ')) return false;
+    int used = 0;
+    if (std::sscanf(name.c_str() + n, " %d %d%n", &x, &y, &used) != 2 || n + size_t(used) != name.size() ||
+        x < 0 || x > 639 || y < 0 || y > 479) {
+        error = "{" + name + "}: want " + word + " X Y with X 0 to 639 and Y 0 to 479";
+        x = -1;
+    }
+    return true;
+}
 }  // namespace
 
 host::KeyEvent char_key(int c) {
@@ -43,6 +58,7 @@ host::KeyEvent char_key(int c) {
 }
 
 bool parse(const std::string& t, std::vector<Item>& out, std::string& error) {
+    int px = 320, py = 240;  // where the pointer is: the wheel turns there
     for (size_t i = 0; i < t.size(); ++i) {
         char c = t[i];
         if (c == '\n' || c == '\r') continue;
@@ -80,6 +96,30 @@ bool parse(const std::string& t, std::vector<Item>& out, std::string& error) {
                     error = "{" + name + "}: a shot name is a plain file name";
                     return false;
                 }
+                out.push_back(it);
+                continue;
+            }
+            int cx = 0, cy = 0;
+            bool dbl = pointer_at(name, "DoubleClick", cx, cy, error);
+            if (dbl || pointer_at(name, "Click", cx, cy, error)) {
+                if (cx < 0) return false;
+                px = cx;
+                py = cy;
+                it.key.pointer = host::kClick;
+                it.key.x = cx;
+                it.key.y = cy;
+                out.push_back(it);
+                // a double click is a click and then the second press, as the window gives it
+                if (dbl) {
+                    it.key.pointer = host::kDoubleClick;
+                    out.push_back(it);
+                }
+                continue;
+            }
+            if (iequals(name, "WheelUp") || iequals(name, "WheelDown")) {
+                it.key.pointer = iequals(name, "WheelUp") ? host::kWheelUp : host::kWheelDown;
+                it.key.x = px;
+                it.key.y = py;
                 out.push_back(it);
                 continue;
             }

@@ -283,8 +283,52 @@ public:
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
     }
 
+    // The window's point (wx, wy) on the 640 x 480 screen; false outside it.
+    bool to_screen(int wx, int wy, int& x, int& y) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(win_, &w, &h);
+        if (w < 640 || h < 480) return false;
+        int scale = std::max(1, std::min(w / 640, h / 480));
+        x = (wx - (w - 640 * scale) / 2) / scale;
+        y = (wy - (h - 480 * scale) / 2) / scale;
+        return wx >= (w - 640 * scale) / 2 && wy >= (h - 480 * scale) / 2 && x < 640 && y < 480;
+    }
+
+    // Mouse events: clicks of the left button and wheel steps, in screen pixels. The
+    // arrow shows while the mouse moves and hides while keys are typed.
+    bool pointer(const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN) {
+            SDL_ShowCursor(SDL_DISABLE);
+            return false;
+        }
+        if (e.type == SDL_MOUSEMOTION) {
+            SDL_ShowCursor(SDL_ENABLE);
+            return true;
+        }
+        host::KeyEvent ev;
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            SDL_ShowCursor(SDL_ENABLE);
+            if (!to_screen(e.button.x, e.button.y, ev.x, ev.y)) return true;
+            // the first press of a double click came as a click
+            ev.pointer = e.button.clicks == 2 ? host::kDoubleClick : host::kClick;
+            queue_.push_back(ev);
+            return true;
+        }
+        if (e.type == SDL_MOUSEWHEEL) {
+            int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            int wx = 0, wy = 0;
+            SDL_GetMouseState(&wx, &wy);
+            if (!to_screen(wx, wy, ev.x, ev.y)) ev.x = ev.y = 0;
+            ev.pointer = steps > 0 ? host::kWheelUp : host::kWheelDown;
+            for (int i = 0; i < std::min(std::abs(steps), 10); ++i) queue_.push_back(ev);
+            return true;
+        }
+        return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+    }
+
     void handle(const SDL_Event& e) {
         if (audio_.handle(e)) return;
+        if (pointer(e)) return;
         if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             host::KeyEvent ev;
             ev.close = true;

@@ -198,10 +198,10 @@ void special(int px, int py, int cs) {
     hallowautoscroll(1);
     _CW->backcolor = 151;
     ViewPCX256(8, 10, "doumi2.ets");
-    getxch();
+    any_key();
     for (const char* const* const* page = pages; *page; ++page) {
         for (const char* const* line = *page; *line; ++line) hprintf("%s\n", *line);
-        getxch();
+        any_key();
     }
     hwindowpxy(0, 0, 800, 600);
     qdbar4(px, py, px + 550, py + 200, 2, 15);
@@ -233,7 +233,7 @@ void Intro_Piro(int px, int py) {
     _CW->forecolor = 96;
     hputspxy(px + 95, py + 123, J(" 마루별 만든이들"));
     hputspxy(px + 22, py + 143, J("지금도 열심히 공부하는 중이여요."));
-    getxch();
+    any_key();
     region_restore(under);
 }
 
@@ -262,7 +262,7 @@ void Norumi() {
     hputspxy(96, 285, "   ");
     hputspxy(96, 303, J("           ENTER 를 누르시면 Continue."));
     for (int y : {339, 357, 375}) hputspxy(96, y, "   ");
-    getxch();
+    any_key();
     Input_Password(2);
     hsetoutputmode(_putfont16);
     _CW->backcolor = paper;

@@ -19,8 +19,10 @@
 #include "audio.h"
 #include "host.h"
 #include "johab.h"
+#include "hinput.h"
 #include "keycodes.h"
 #include "keys.h"
+#include "mouse.h"
 
 // ---- keys ----
 
@@ -49,6 +51,15 @@ int getxch() {
     host::KeyEvent ev;
     keys::read(ev);
     return ev.code;
+}
+
+int any_key() {
+    static const char site = 0;
+    mouse::Scope any(&site, [](const host::KeyEvent& ev) -> std::vector<int> {
+        if (ev.pointer == host::kClick) return {keycode::Enter};
+        return {};
+    });
+    return getxch();
 }
 
 // ---- speaker and time ----

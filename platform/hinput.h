@@ -6,6 +6,8 @@
 
 // Waits for a key: a character code, or the scan code x 256 for an extended key.
 int getxch();
+// The same where any key will do: a click counts as a key (Enter).
+int any_key();
 // One key through the Hangul input: a character code, or 0 and then the scan code
 // at the next call. In Hangul input the letter keys are composed without an echo
 // and a finished syllable comes as its two Johab bytes, lead byte first, one per

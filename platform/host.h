@@ -13,9 +13,13 @@ struct KeyEvent {
     int mods = 0;           // kShift | kCtrl | kAlt | kCaps
     bool hanyeong = false;  // the Han/Yeong key (switches Hangul/English input)
     bool close = false;     // the window was closed
+    int pointer = 0;        // a mouse event instead of a key: kClick, kDoubleClick, kWheelUp, kWheelDown
+    int x = 0, y = 0;       // where the pointer was, in 640 x 480 screen pixels
 };
 inline constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kCaps = 8;
 inline constexpr uint64_t kForever = UINT64_MAX;
+// A double click comes as a click followed by kDoubleClick at the second press.
+inline constexpr int kClick = 1, kDoubleClick = 2, kWheelUp = 3, kWheelDown = 4;
 
 class Host {
 public:

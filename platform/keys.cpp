@@ -2,10 +2,23 @@
 
 #include <deque>
 
+#include "mouse.h"
+
 namespace keys {
 namespace {
 std::deque<host::KeyEvent> g_peeked;
+
+// A pointer event becomes the keys the current waiting point makes of it.
+void expand(const host::KeyEvent& ev) {
+    std::vector<int> codes = mouse::translate(ev);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
+        host::KeyEvent k;
+        k.code = *it;
+        if (k.code > 32 && k.code < 127) k.ascii = k.code;
+        g_peeked.push_front(k);
+    }
 }
+}  // namespace
 
 void read(host::KeyEvent& ev) {
     for (;;) {
@@ -20,6 +33,10 @@ void read(host::KeyEvent& ev) {
             host::on_close();
             continue;
         }
+        if (ev.pointer) {
+            expand(ev);
+            continue;
+        }
         if (ev.code == 0 && !ev.hanyeong) continue;
         return;
     }
@@ -29,9 +46,13 @@ bool waiting() {
     if (!g_peeked.empty()) return true;
     host::KeyEvent ev;
     host::get().present();
-    if (host::get().wait_key(ev, 0)) {
-        g_peeked.push_back(ev);
-        return true;
+    while (host::get().wait_key(ev, 0)) {
+        if (!ev.pointer) {
+            g_peeked.push_back(ev);
+            return true;
+        }
+        expand(ev);
+        if (!g_peeked.empty()) return true;
     }
     return false;
 }

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/xms.h"
 
@@ -165,4 +167,16 @@ int hgetln_file_name(char* name, int max) {
     int r = hgetln(name, max);
     _hangulmode = mode;
     return r;
+}
+
+int yes_no_key(int x, int y, const char* text) {
+    static const char site = 0;
+    mouse::Scope pointer(&site, mouse::text_clicks(_CW->x1 + x, _CW->y1 + y, text,
+                                                   {{J("Y : 응"), {'Y'}}, {J("N : 아니"), {'N'}}}));
+    int c = getch();
+    if (c == 0) {
+        getch();  // an extended key's scan code
+        return 0;
+    }
+    return c;
 }

@@ -40,3 +40,8 @@ void region_put_back(const SavedRegion& r);
 // Reads a file name at the cursor with hgetln: the input starts in English
 // (Han/Yeong still switches) and the input mode is put back afterwards.
 int hgetln_file_name(char* name, int max);
+
+// A key read after a "< Y : 응 , N : 아니 >" question drawn as `text` at (x, y) in
+// the current window: an extended key is read whole and gives 0; a click on the
+// question's Y or N part gives 'Y' or 'N'.
+int yes_no_key(int x, int y, const char* text);

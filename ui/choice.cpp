@@ -1,10 +1,14 @@
 #include "choice.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "boxes.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "scenery.h"
 
 choice_pull_struct choice_data2 = {
@@ -40,6 +44,8 @@ const char* label(const choice_pull_struct& d, int i) { return d.string[i] ? d.s
 
 int row(int i) { return 22 * i; }
 
+const char g_list_site = 0, g_select_site = 0;
+
 // The list in the current window; returns the index or 108.
 int run_list(const choice_pull_struct& d, int c, bool pause_on_enter) {
     int n = d.number;
@@ -50,6 +56,20 @@ int run_list(const choice_pull_struct& d, int c, bool pause_on_enter) {
         qdbar6(6, row(i) + 6, 150, row(i) + 27, 197);
         hputspxy(10, row(i) + 10, label(d, i));
     }
+    // The mouse: a click on a button chooses it, the wheel walks the buttons.
+    const int ox = _CW->x1, oy = _CW->y1;
+    mouse::Scope pointer(&g_list_site, [&](const host::KeyEvent& ev) -> std::vector<int> {
+        if (ev.pointer == host::kWheelUp) return {keycode::Up};
+        if (ev.pointer == host::kWheelDown) return {keycode::Down};
+        if (ev.pointer != host::kClick) return {};
+        for (int i = 0; i < n; ++i)
+            if (mouse::Box{ox + 6, oy + row(i) + 6, ox + 150, oy + row(i) + 27}.has(ev)) {
+                std::vector<int> keys = mouse::steps(c, i, n, keycode::Up, keycode::Down, true);
+                keys.push_back(keycode::Enter);
+                return keys;
+            }
+        return {};
+    });
     for (;;) {
         uint8_t* button = Screen_save(6, row(c) + 6, 150, row(c) + 27);
         qdbar6(6, row(c) + 6, 150, row(c) + 27, 128);
@@ -104,7 +124,8 @@ One_select::One_select(int x, int y, int n, const char* const* str)
     for (int i = 0; i < number; ++i) string[i] = str[i];
 }
 
-int One_select::Sandman_One(int current, const void* screen) const {
+int One_select::Sandman_One(int current, const void* screen,
+                            const std::function<int(const host::KeyEvent&)>& pick) const {
     auto show = [&](int i, int shadow, int text) {
         const char* s = string[i] ? string[i] : "";
         _CW->forecolor = shadow;
@@ -117,6 +138,22 @@ int One_select::Sandman_One(int current, const void* screen) const {
     int c = (current >= 0 && current < number) ? current : 0;
     // A value with no label of its own is on the row: clear it before the first label.
     if (c != b && screen) hputimage(px, py - 7, screen);
+    // The mouse: a click on the value or the wheel turns it, a click on a picked
+    // value takes that one, a click elsewhere takes the value shown.
+    const int ox = _CW->x1, oy = _CW->y1;
+    mouse::Scope pointer(&g_select_site, [&](const host::KeyEvent& ev) -> std::vector<int> {
+        if (ev.pointer == host::kWheelUp) return {keycode::Up};
+        if (ev.pointer == host::kWheelDown) return {keycode::Down};
+        if (ev.pointer != host::kClick) return {};
+        int w = int(std::strlen(string[c] ? string[c] : "")) * 8;
+        if (mouse::Box{ox + px - 4, oy + py - 4, ox + px + std::max(w, 16) + 4, oy + py + 19}.has(ev))
+            return {keycode::Down};
+        int to = pick ? pick(ev) : -1;
+        std::vector<int> keys;
+        if (to >= 0 && to < number) keys = mouse::steps(c, to, number, keycode::Up, keycode::Down, true);
+        keys.push_back(keycode::Enter);
+        return keys;
+    });
     for (;;) {
         show(c, 197, 75);
         int key = read_key();

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+#include "platform/host.h"
 
 struct choice_pull_struct {
     int16_t number;          // items in use, 1 to 11
@@ -32,8 +35,11 @@ public:
     // Keeps the first n pointers of str; the strings must outlive the object.
     One_select(int x, int y, int n, const char* const* str);
     // `screen` is an image (hgetimage) of the strip behind the value, taken at
-    // (px, py - 7). Returns the accepted index, or `current` on Escape.
-    int Sandman_One(int current, const void* screen) const;
+    // (px, py - 7). Returns the accepted index, or `current` on Escape. With the
+    // mouse, `pick` gives the index a click stands for (-1 for none), as on a table
+    // of the values drawn beside it.
+    int Sandman_One(int current, const void* screen,
+                    const std::function<int(const host::KeyEvent&)>& pick = {}) const;
     int Getpx() const { return px; }
     int Getpy() const { return py; }
 

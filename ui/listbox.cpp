@@ -11,6 +11,7 @@
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
+#include "platform/mouse.h"
 #include "scenery.h"
 
 namespace {
@@ -198,11 +199,33 @@ char* listbox2(const char* find, const char* title, int px, int py) {
     for (int r = 0; r < count && r < kRows; ++r) row_plain(r, label[size_t(r)]);
     int current = 0, posi = 0, tail = 0;
     int chosen = -1;
+    // The mouse: a click on a row moves there, on the lit row chooses it; the marks
+    // page; the wheel moves three rows.
+    const int ox = px + 13, oy = py + 34;
+    auto mouse_keys = [&](const host::KeyEvent& ev) -> std::vector<int> {
+        using namespace keycode;
+        if (ev.pointer == host::kWheelUp) return mouse::repeat(Up, 3);
+        if (ev.pointer == host::kWheelDown) return mouse::repeat(Down, 3);
+        int x = ev.x - ox, y = ev.y - oy;
+        if (!mouse::is_click(ev)) return {};
+        if (mouse::Box{140, 2, 155, 17}.has(x, y)) return ev.pointer == host::kClick ? mouse::repeat(Up, kRows) : std::vector<int>{};
+        if (mouse::Box{140, 219, 155, 234}.has(x, y))
+            return ev.pointer == host::kClick ? mouse::repeat(Down, kRows) : std::vector<int>{};
+        if (!mouse::Box{0, 0, 131, 20 * kRows - 1}.has(x, y)) return {};
+        int r = y / 20;
+        if (tail + r >= count) return {};
+        if (r == posi) return {Enter};
+        return ev.pointer == host::kClick ? mouse::steps(posi, r, kRows, Up, Down, false) : std::vector<int>{};
+    };
     while (chosen < 0) {
         qdbar2(140, 2, 155, 17, tail > 0 ? 66 : 159);
         qdbar2(140, 219, 155, 234, tail + 11 < count - 1 ? 66 : 159);
         if (count > 0) row_panel(posi, 224, label[size_t(current)], false);
-        int key = read_key();
+        int key;
+        {
+            mouse::Scope pointer(&g_chosen, mouse_keys);
+            key = read_key();
+        }
         if (count > 0) row_plain(posi, label[size_t(current)]);
         if (key == keycode::Up) {
             if (posi > 0) {

@@ -6,6 +6,7 @@
 #include "boxes.h"
 #include "platform/hangul.h"
 #include "platform/keycodes.h"
+#include "platform/mouse.h"
 
 namespace {
 using namespace keycode;
@@ -13,6 +14,14 @@ constexpr int kW = 144;  // item text width: 18 cells
 constexpr int kMaxMenus = 10, kMaxItems = 15;
 
 int row_y(int y, int i) { return (y + i) * 29; }
+
+// Where the mouse finds an item of the pop-up and a title of the bar.
+mouse::Box item_box(int X, int y, int i) { return {X - 6, row_y(y, i) + 6, X + kW + 5, row_y(y, i) + 33}; }
+mouse::Box title_box(const pulldown_qds_struct* m, int i) {
+    int p = m->x[i] * 8, L = int(std::strlen(m->string[i] ? m->string[i] : ""));
+    return {p - 8, 44, p + 8 * L + 8, 78};
+}
+const char g_popup_site = 0, g_bar_site = 0;
 
 void item_normal(int X, int y, int i, const char* s) {
     _CW->forecolor = 92;
@@ -64,6 +73,19 @@ int popup_qds(int x, int y, const char* const* string, int number, int16_t* curr
     qdbar1(bx1, by1, bx2, by2, 4, 129);
     item_high(X, y, c, string[c] ? string[c] : "", false);
 
+    // The mouse: a click on an item chooses it, the wheel walks the items.
+    mouse::Scope pointer(&g_popup_site, [&](const host::KeyEvent& ev) -> std::vector<int> {
+        if (ev.pointer == host::kWheelUp) return {Up};
+        if (ev.pointer == host::kWheelDown) return {Down};
+        if (ev.pointer != host::kClick) return {};
+        for (int i = 0; i < number; ++i)
+            if (item_box(X, y, i).has(ev)) {
+                std::vector<int> keys = mouse::steps(c, i, number, Up, Down, true);
+                keys.push_back(Enter);
+                return keys;
+            }
+        return {};
+    });
     int key;
     for (;;) {
         key = getxch();
@@ -101,6 +123,13 @@ int pulldown_qds(pulldown_qds_struct* m) {
         hputspxy(p, 54, m->string[c] ? m->string[c] : "");
         ViewPCX256(p - 8, 1, "sori.spr");
         auto& sm = m->sub_menu[c];
+        // A click on another title opens its menu.
+        mouse::Scope pointer(&g_bar_site, [&](const host::KeyEvent& ev) -> std::vector<int> {
+            if (ev.pointer != host::kClick) return {};
+            for (int i = 0; i < number; ++i)
+                if (i != c && title_box(m, i).has(ev)) return mouse::steps(c, i, number, Left, Right, false);
+            return {};
+        });
         int r = popup_qds(sm.box_x, sm.box_y, sm.string, sm.number, &sm.current);
         if (r == Esc || r == Enter) return r;
         _CW->forecolor = 91;

@@ -15,7 +15,7 @@ void wait(int stop) {
 
 int qd_starting(int px, int py) {
     ViewPCX256(px, py, "qdlogoex.ets");
-    return getxch();
+    return any_key();
 }
 
 void design() {
