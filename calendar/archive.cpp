@@ -57,7 +57,7 @@ bool keep_edit_aside(const std::string& stem) {
     box_pro(200, 200);
     if (!name.empty()) {
         hprintf(J("  글을 %s 로 옮겼어요."), name.c_str());
-        getxch();
+        any_key();
         return true;
     }
     hputs(J("  글을 옮겨 두지도 못했어요. 정말 버릴까요?"));

@@ -364,7 +364,7 @@ void cal_main(int px, int py) {
         hputspxy(109, 126, J("  글은 메모리에 그대로 있어요.                 "));
         hputspxy(109, 143, J("  달력은 보기만 돼요. (아무 키나 누르세요)     "));
         hsetoutputmode(_putORfont16);
-        getxch();
+        any_key();
         hputimage(100, 100, under);
         farfree(under);
     }

@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "platform/mouse.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
 
@@ -396,6 +397,15 @@ void offer_copy() {
     box.line(0, first);
     box.line(1, J("  Y : 오늘 글로 되살리기 (그 날짜로 저장돼요)"));
     box.line(2, J("  N : 텍스트 파일로 옮겨 두기 ( 지우지 않아요 )"));
+    // a click on the Y or the N line answers
+    static const char site = 0;
+    auto row = [](int r) { return mouse::Box{Box::kX + 9, Box::kY + 9 + 17 * r, Box::kX + 9 + 8 * 47 - 1, Box::kY + 24 + 17 * r}; };
+    mouse::Scope pointer(&site, [&](const host::KeyEvent& ev) -> std::vector<int> {
+        if (ev.pointer != host::kClick) return {};
+        if (row(1).has(ev)) return {'Y'};
+        if (row(2).has(ev)) return {'N'};
+        return {};
+    });
     int c;
     do {
         c = getch();
@@ -429,7 +439,7 @@ void offer_copy() {
         box.line(1, J("  글은 남겨 두었다가 다음에 다시 물을게요."));
     }
     box.line(2, J("  아무 키나 누르세요."));
-    getxch();
+    any_key();
 }
 }  // namespace
 

@@ -120,6 +120,24 @@ TEST_F(Recovery, OfferYGivesThePageBackWithItsDay) {
     EXPECT_TRUE(exists("DATA/19970330"));
 }
 
+TEST_F(Recovery, OfferTakesAClickOnItsAnswerLines) {
+    // the offer's box at (120, 150): the Y line at y 176 .. 191, the N line 17 below
+    write_file(recovery::kFile, copy_of("19970314", "lost", {"lost line", ""}));
+    keys("{Click 300 100}{Click 300 160}{Click 300 184}");  // outside, the first line, then Y
+    recovery::offer();
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+    EXPECT_EQ(text(), (std::vector<std::string>{"lost line", ""}));
+    EXPECT_TRUE(recovery::unsaved());
+
+    recovery::reset();
+    write_file(recovery::kFile, copy_of("19970314", "lost", {"lost line", ""}));
+    keys("{Click 300 201}{Click 5 5}");  // N, then a click for the any-key wait
+    recovery::offer();
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+    EXPECT_TRUE(exists("UNSTORED-19970314.TXT"));
+    EXPECT_TRUE(text().empty());
+}
+
 TEST_F(Recovery, OfferNPutsTheTextAsideAndNeverDeletesIt) {
     write_file("UNSTORED-19970314.TXT", "an older one");
     write_file(recovery::kFile, copy_of("19970314", "lost", {"first", "second"}));
