@@ -10,14 +10,10 @@
 
 #include "tests/support/harness.h"
 
+using testing_support::click;
 using testing_support::run_harness;
 
 namespace {
-std::string at(const char* what, int x, int y) {
-    return "{" + std::string(what) + " " + std::to_string(x) + " " + std::to_string(y) + "}";
-}
-std::string click(int x, int y) { return at("Click", x, y); }
-std::string dclick(int x, int y) { return at("DoubleClick", x, y); }
 std::string times(const std::string& k, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += k;
@@ -58,7 +54,7 @@ TEST(MouseFlows, EachWaitingPointGivesTheScreenItsKeysGive) {
     const std::string calendar = title(1) + item(1, 1), calendar_keys = "{Right}{Down}{Enter}";
     // the calendar grid's cell (column, row): from (164, 209), 60 x 40 each
     auto cell = [](int c, int r) { return click(164 + 60 * c + 30, 209 + 40 * r + 20); };
-    auto dcell = [](int c, int r) { return dclick(164 + 60 * c + 30, 209 + 40 * r + 20); };
+    auto dcell = [](int c, int r) { return testing_support::double_click(164 + 60 * c + 30, 209 + 40 * r + 20); };
     const std::string to_cell = "{Enter}{Right}{Right}{Down}{Down}";
     // the settings screen's list: button i at (168, 107 + 22 i)
     const std::string settings = item(0, 1), settings_keys = "{Down}{Enter}";

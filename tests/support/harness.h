@@ -54,4 +54,9 @@ int hold_lock(const std::string& dir);
 // minutes). `out_dir` gets the shots.
 int run_harness(const std::string& home, const std::string& script, const std::string& shots,
                 const std::string& extra_args = "");
+// Key-script items for the mouse at a screen point.
+inline std::string click(int x, int y) { return "{Click " + std::to_string(x) + " " + std::to_string(y) + "}"; }
+inline std::string double_click(int x, int y) {
+    return "{DoubleClick " + std::to_string(x) + " " + std::to_string(y) + "}";
+}
 }  // namespace testing_support

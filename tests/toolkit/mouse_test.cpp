@@ -18,15 +18,8 @@
 #include "ui/menu.h"
 
 using namespace toolkit_test;
+using testing_support::click;
 using testing_support::write_file;
-
-namespace {
-std::string at(const char* what, int x, int y) {
-    return "{" + std::string(what) + " " + std::to_string(x) + " " + std::to_string(y) + "}";
-}
-std::string click(int x, int y) { return at("Click", x, y); }
-std::string dclick(int x, int y) { return at("DoubleClick", x, y); }
-}  // namespace
 
 class Mouse : public ::testing::Test {
 protected:
@@ -72,7 +65,7 @@ TEST_F(Mouse, ChoiceListButtonsAndWheel) {
         {"{WheelDown}{WheelDown}{Enter}", 2},
         {"{WheelUp}{Enter}", 4},                       // wraps as Up does
         {click(180, 105 + 22 * 5 + 16) + click(50, 50) + "{Enter}", 0},  // below and beside: nothing
-        {dclick(180, 105 + 22 * 2 + 16), 2},           // the second press is not taken again
+        {testing_support::double_click(180, 105 + 22 * 2 + 16), 2},           // the second press is not taken again
         {"{Esc}", kChoiceEscape},
     };
     for (auto& c : cases) {
@@ -144,7 +137,7 @@ TEST_F(Mouse, FileListRowsMarksAndWheel) {
     for (char c = 'a'; c <= 't'; ++c) write_file(std::string("f") + c, "x");  // ".", "..", fa .. ft
     // the box at (200, 100): rows from (213, 134), 20 pixels each; marks at x 353 .. 368
     auto row = [](int r) { return click(273, 134 + 20 * r + 10); };
-    auto drow = [](int r) { return dclick(273, 134 + 20 * r + 10); };
+    auto drow = [](int r) { return testing_support::double_click(273, 134 + 20 * r + 10); };
     const std::string up_mark = click(360, 134 + 9), down_mark = click(360, 134 + 226);
     struct Case { std::string keys; std::string result; } cases[] = {
         {row(2) + row(2), "fa"},                        // a click lights, a second click chooses
@@ -180,7 +173,7 @@ TEST_F(Mouse, YesNoPartsAnyKeyAndADoubleClickActsOnce) {
         testing_support::keys(c.keys);
         EXPECT_EQ(yes_no_key(209, 343, ask), c.result) << c.keys;
     }
-    testing_support::keys(click(5, 5) + dclick(300, 300) + "x");
+    testing_support::keys(click(5, 5) + testing_support::double_click(300, 300) + "x");
     EXPECT_EQ(any_key(), keycode::Enter);  // a click counts as a key
     EXPECT_EQ(any_key(), keycode::Enter);  // the second click of the double click, as a click...
     EXPECT_EQ(any_key(), 'x');             // ...and its second press no more

@@ -4,16 +4,10 @@
 # Usage: window_test.sh MARUBYEOL CLOSE_WINDOW SHOT.png
 set -u
 prog=$1 closer=$2 shot=$3
-command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 77; }
-command -v xdotool >/dev/null || { echo "xdotool missing"; exit 77; }
-home=$(mktemp -d)
-# Xvfb picks a free display number and writes it to fd 3
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$home/.display" >/dev/null 2>&1 &
-xpid=$!
-trap 'kill $xpid 2>/dev/null; rm -rf "$home"' EXIT
-for i in $(seq 50); do [ -s "$home/.display" ] && break; sleep 0.1; done
-disp=:$(cat "$home/.display")
-[ "$disp" != ":" ] || { echo "Xvfb did not start"; exit 1; }
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
+home=$work
+disp=$DISPLAY
 DISPLAY=$disp SDL_AUDIODRIVER=dummy MARUBYEOL_HOME="$home" "$prog" &
 pid=$!
 wid=""
