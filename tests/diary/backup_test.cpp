@@ -5,15 +5,18 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <random>
 #include <thread>
 
 #include "config/records.h"
@@ -414,4 +417,49 @@ TEST(Backup, BesideTheProgramOnceADayAndAgainOnTheNext) {
     r = backup::wait();
     ASSERT_EQ(r.outcome, backup::Outcome::Written) << r.error;
     EXPECT_EQ(members(home + "/backups/marubyeol-2026-12-24.tar.gz").count("DATA/20261224"), 1u);
+}
+
+TEST(Backup, AFailureBesideTheProgramIsShownOnceAndChangesNothing) {
+    // A file size limit makes the archive's write fail on the thread (as a full
+    // disk would); the entries themselves were written before.
+    std::string home = testing_support::fresh_home();
+    make_home(home);
+    std::mt19937 rng(7);
+    for (int i = 0; i < 40; ++i) {
+        std::string noise(4000, '\0');
+        for (char& c : noise) c = char(rng());
+        write_file(home + "/DATA/" + std::to_string(10000000 + i), noise);
+    }
+    ::mkdir((home + "/backups").c_str(), 0700);
+    write_file(home + "/backups/marubyeol-2026-11-01.tar.gz", "old");
+    auto before = tree(home);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    backup::start_daily(home, {2026, 12, 25});
+    backup::Result r = backup::wait();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    ASSERT_EQ(r.outcome, backup::Outcome::Failed);
+    EXPECT_NE(r.error.find("backups/marubyeol-2026-12-25.tar.gz"), std::string::npos) << r.error;
+    EXPECT_EQ(tree(home), before);  // no temporary file, the old archive kept
+
+    // The box: once, closed by a key; a second report waits for nothing.
+    const std::string plain = testing_support::shot("backup-plain");
+    testing_support::keys("{shot backup-failed}x");
+    backup::report_failure();
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+    const std::string after = testing_support::shot("backup-after");
+    EXPECT_NE(testing_support::png_index(testing_support::shot_path("backup-failed"), 300, 262),
+              testing_support::png_index(plain, 300, 262));
+    EXPECT_EQ(testing_support::png_index(after, 300, 262), testing_support::png_index(plain, 300, 262));
+    testing_support::keys("y");
+    backup::report_failure();
+    EXPECT_EQ(testing_support::host().pending(), 1u);
+    testing_support::clear_keys();
 }
