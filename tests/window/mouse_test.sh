@@ -2,9 +2,11 @@
 # The window driven by the mouse under Xvfb at scale 2: clicks on the menu open
 # the calendar, the wheel pages back a month, a click puts the lens on a cell.
 # The calendar shown, halved, is the one the harness draws for the same clicks.
-# Usage: mouse_test.sh MARUBYEOL HARNESS SHOT.png
+# With CURSOR_SHOWN (a probe of the X pointer's image): the arrow hides while
+# keys are typed and shows again when the mouse moves.
+# Usage: mouse_test.sh MARUBYEOL HARNESS SHOT.png [CURSOR_SHOWN]
 set -u
-prog=$1 harness=$2 shot=$3
+prog=$1 harness=$2 shot=$3 probe=${4:-}
 fail() { echo "FAIL: $*"; exit 1; }
 command -v import >/dev/null && command -v compare >/dev/null || { echo "imagemagick missing"; exit 77; }
 . "$(dirname "$0")/xvfb.sh"
@@ -32,6 +34,15 @@ key Return
 xdotool type --window "$wid" 1234; sleep 0.2
 key Return
 key Return
+if [ -n "$probe" ]; then
+  xdotool mousemove --window "$wid" 600 700; sleep 0.3
+  [ "$("$probe")" = shown ] || fail "no arrow after the mouse moved"
+  key shift
+  [ "$("$probe")" = hidden ] || fail "the arrow stays while typing"
+  xdotool mousemove --window "$wid" 620 720; sleep 0.3
+  [ "$("$probe")" = shown ] || fail "no arrow when the mouse moves again"
+  echo "arrow: shown, hidden by a key, shown again by the mouse"
+fi
 at 190 60 1
 at 204 136 1
 at 320 240 4
