@@ -6,8 +6,9 @@
 #
 # Environment: BUILD (default build), JOBS parallel shards (default 4),
 # MB_FUZZ_SEED (default 1; shard i runs with MB_FUZZ_SEED + i).
-# Prints the kills, the runs that ended before their kill, the distinct states
-# seen after the kills, the lines lost and the failed checks. Exit 1 on any fault.
+# Prints the distinct states seen after the kills, then the figures: kills (runs
+# started; those that ended before their kill time are counted apart), states,
+# lines lost and failed checks. Exit 1 on any fault.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -37,6 +38,8 @@ ended=$(cat "$tmp"/out.* | sed -n 's/.*runs that ended first \([0-9]*\),.*/\1/p'
 lost=$(cat "$tmp"/out.* | sed -n 's/.*lines lost \([0-9]*\)$/\1/p' | awk '{s += $1} END {print s + 0}')
 checks=$(cat "$tmp"/out.* | grep -c 'Failure$' || true)
 states=$(sort -u "$tmp/states" 2>/dev/null | wc -l)
+echo "states seen after the kills:"
+sort -u "$tmp/states" 2>/dev/null | sed 's/^/  /'
 echo "kills $kills, runs that ended first $ended, states seen $states, lines lost $lost, failed checks $checks, failed shards $failed_shards, $(( $(date +%s) - start )) s"
 if [ "$checks" -ne 0 ] || [ "$failed_shards" -ne 0 ]; then
     grep -h -A3 'Failure$' "$tmp"/out.* | head -40

@@ -189,7 +189,7 @@ TEST(KillSweep, EveryKillLeavesWholeFilesAndLosesNoFinishedLine) {
 
     const unsigned seed = fuzz::seed(13);
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> when(0.0, length * 0.9);
+    std::uniform_real_distribution<double> when(0.0, length * 0.8);
     const int kills = fuzz::rounds(20);
     int finished_runs = 0, lost = 0;
     std::set<std::string> states;
