@@ -1,15 +1,17 @@
 #include "audio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace audio {
 namespace {
 std::recursive_mutex g_lock;
 std::vector<Source*> g_sources;
-unsigned g_hz = 0;
+// Read without the lock by the foreground, so atomic.
+std::atomic<unsigned> g_hz{0};
+std::atomic<uint64_t> g_samples{0};
 double g_phase = 0;
-uint64_t g_samples = 0;
 std::atomic<uint64_t> g_idle{0};
 std::vector<int32_t> g_mix;
 constexpr int kSpeakerLevel = 5000;
@@ -55,8 +57,9 @@ void skip(int frames) {
 void render(int16_t* out, int frames) {
     std::lock_guard<std::recursive_mutex> g(g_lock);
     g_mix.assign(size_t(frames), 0);
-    if (g_hz > 0 && g_hz < kRate / 2) {
-        double step = double(g_hz) / kRate;
+    const unsigned hz = g_hz;
+    if (hz > 0 && hz < kRate / 2) {
+        double step = double(hz) / kRate;
         for (int i = 0; i < frames; ++i) {
             g_mix[size_t(i)] += g_phase < 0.5 ? kSpeakerLevel : -kSpeakerLevel;
             g_phase += step;

@@ -14,17 +14,6 @@
 #include "keys.h"
 #include "screen.h"
 
-han::key_t _key = {keycode::Enter,     keycode::Esc,       keycode::Left,      keycode::Right,
-                   keycode::CtrlLeft,  keycode::CtrlRight, keycode::Home,      keycode::End,
-                   keycode::Backspace, keycode::Del,       keycode::ctrl('T'), keycode::ctrl('K'),
-                   keycode::ctrl('Y'), keycode::CtrlHome,  keycode::CtrlEnd};
-int _hangulmode = 1, _insertmode = 1, _allowmistyping = 0, _issplitmode = 0, _initial2final = 1;
-int _splitinitialdouble = 0, _splitmedialcomplex = 0, _splitfinaldouble = 0, _splitfinalcomplex = 1;
-int _allowinitialcall = 1;
-void (*_hookinsertmodetoggle)(bool) = nullptr;
-void (*_hookhangulmodetoggle)(bool) = nullptr;
-void (*_hookhgetln)(int*) = nullptr;
-
 namespace {
 using hinput::automaton;
 
@@ -342,4 +331,11 @@ int hgetln(char* buf, int max) {
     if (!buf) return -1;
     LineInput in(buf, max);
     return in.run();
+}
+
+void hinput::reset() {
+    state = State{};
+    state.alpha2hantbl = _alpha2hantbl2;
+    g_out.clear();
+    automaton().clear();
 }

@@ -45,7 +45,14 @@ int table_index(const alpha2han_t* t) { return t == &t389 ? 1 : t == &t390 ? 2 :
 const alpha2han_t* const _alpha2hantbl2 = &t2;
 const alpha2han_t* const _alpha2hantbl389 = &t389;
 const alpha2han_t* const _alpha2hantbl390 = &t390;
-const alpha2han_t* _alpha2hantbl = &t2;
+
+namespace hinput {
+constinit State state = [] {
+    State s;
+    s.alpha2hantbl = &t2;
+    return s;
+}();
+}  // namespace hinput
 
 namespace hinput {
 

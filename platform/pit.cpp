@@ -73,10 +73,22 @@ void set_routine(Routine r) {
     g_routine = r;
 }
 
-bool installed() { return g_installed; }
-unsigned divisor() { return g_divisor; }
-uint64_t interrupts() { return g_interrupts; }
-uint64_t system_ticks() { return g_sys_ticks; }
+bool installed() {
+    std::lock_guard<std::recursive_mutex> g(audio::lock());
+    return g_installed;
+}
+unsigned divisor() {
+    std::lock_guard<std::recursive_mutex> g(audio::lock());
+    return g_divisor;
+}
+uint64_t interrupts() {
+    std::lock_guard<std::recursive_mutex> g(audio::lock());
+    return g_interrupts;
+}
+uint64_t system_ticks() {
+    std::lock_guard<std::recursive_mutex> g(audio::lock());
+    return g_sys_ticks;
+}
 
 int frames_to_next(int limit) {
     if (!g_installed || !g_armed || !g_routine || g_running) return limit;

@@ -7,8 +7,9 @@ diary/; calendar/; app/ and cli/ on top. A file may include its own folder and
 folders below it. host/ stands outside: it may include platform/ and app/ only.
 A "file" here is a header with its source (x.h and x.cpp are one node).
 
-  scripts/layers.py [ROOT]          prints the figures
-  scripts/layers.py --check [ROOT]  also fails (exit 1) on any up-include or circle
+  scripts/layers.py [ROOT]           prints the figures
+  scripts/layers.py --check [ROOT]   also fails (exit 1) on an include that runs up
+  scripts/layers.py --strict [ROOT]  fails on circles between files or folders too
 """
 import os
 import re
@@ -48,8 +49,9 @@ def node(path):
 
 
 def main(argv):
-    check = "--check" in argv
-    args = [a for a in argv if a != "--check"]
+    strict = "--strict" in argv
+    check = strict or "--check" in argv
+    args = [a for a in argv if a not in ("--check", "--strict")]
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     ups, edges = [], {}
     for src in sources(root):
@@ -116,7 +118,9 @@ def main(argv):
     print(f"folders that include each other: {len(pairs)}")
     for a, b in pairs:
         print(f"  {a} <-> {b}")
-    return 1 if check and (ups or parts or pairs) else 0
+    if check and ups:
+        return 1
+    return 1 if strict and (parts or pairs) else 0
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test (plain and sanitizer builds).
+# Installs what is missing, builds, and runs every test (plain, address/undefined and
+# thread sanitizer builds).
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh
@@ -10,3 +11,11 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMB_SANITIZE=ON -DMB_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs")
+# ThreadSanitizer: the music tests and the window, where an audio thread runs beside
+# the program. Only those targets are built, to keep the run short.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMB_TSAN=ON -DMB_TESTS=ON -DMB_BENCH=OFF >/dev/null
+tsan_targets="test_music marubyeol"
+cmake --build build-tsan --target help | grep -q close_window && tsan_targets="$tsan_targets close_window"
+cmake --build build-tsan -j"$jobs" --target $tsan_targets
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ./tests/music/test_music &&
+  TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R '^Window\.')

@@ -13,20 +13,7 @@
 #include "platform/dos.h"
 #include "platform/pit.h"
 
-uint32_t byte_size = 0;
-unsigned char* ims_data[kImsPages] = {};
-uint16_t page_num = 0;
-uint16_t page_etc = 0;
-int16_t d_mode = 0;
-int16_t ch_num = 9;
-int16_t basic_tempo = 0;
-int16_t ins_num = 0;
-char* ins_name = nullptr;
-int16_t* ins_data = nullptr;
-uint32_t cur_byte = 0;
-int16_t idcode_st = 0;
-int16_t cur_vol[11] = {};
-int16_t playims = 0;
+ims_player_struct ims_player;
 
 namespace {
 constexpr uint32_t kMaxSong = uint32_t(kImsPage) * kImsPages;
@@ -39,15 +26,13 @@ uint32_t u32(const std::vector<unsigned char>& b, size_t at) { return u16(b, at)
 // Reads at most `cap` bytes of a file.
 bool slurp(const char* path, size_t cap, std::vector<unsigned char>& out) { return dos::read_file(path, out, cap); }
 
+using Guard = std::lock_guard<std::recursive_mutex>;
+
 void free_song() {
-    for (auto*& p : ims_data) {
-        delete[] p;
-        p = nullptr;
-    }
-    delete[] ins_name;
-    ins_name = nullptr;
-    delete[] ins_data;
-    ins_data = nullptr;
+    Guard g(audio::lock());
+    for (auto& p : ims_data) std::vector<unsigned char>().swap(p);
+    std::vector<char>().swap(ins_name);
+    std::vector<int16_t>().swap(ins_data);
     byte_size = 0;
     page_num = page_etc = 0;
     ins_num = 0;
@@ -93,7 +78,7 @@ int event(bool play, bool* wrapped) {
         }
         case 0xC: {
             int ins = next_byte();
-            if (play && voice < ch_num && ins < ins_num) SetVoiceTimbre(voice, ins_data + 28 * ins);
+            if (play && voice < ch_num && ins < ins_num) SetVoiceTimbre(voice, ins_data.data() + 28 * ins);
             break;
         }
         case 0xE: {
@@ -167,23 +152,24 @@ int load_ims(const char* path) {
     int16_t names = int16_t(u16(f, kHeader + size + 1));
     if (names < 0 || uint64_t(kHeader) + size + 3 + 9u * uint64_t(names) > f.size()) return -1;
 
+    Guard g(audio::lock());
     byte_size = size;
     page_num = uint16_t(size / kImsPage);
     page_etc = uint16_t(size % kImsPage);
     for (int p = 0; p < page_num + (page_etc ? 1 : 0); ++p) {
         size_t len = p < page_num ? size_t(kImsPage) : page_etc;
-        ims_data[p] = new unsigned char[len];
-        std::memcpy(ims_data[p], f.data() + kHeader + size_t(p) * kImsPage, len);
+        const unsigned char* from = f.data() + kHeader + size_t(p) * kImsPage;
+        ims_data[size_t(p)].assign(from, from + len);
     }
     d_mode = int16_t(f[58]);
     ch_num = d_mode ? 11 : 9;
     basic_tempo = int16_t(u16(f, 60));
     ins_num = names;
-    ins_name = new char[9 * size_t(names) + 1]();
-    ins_data = new int16_t[28 * size_t(names) + 1]();
-    std::memcpy(ins_name, f.data() + kHeader + size + 3, 9 * size_t(names));
+    ins_name.assign(9 * size_t(names) + 1, 0);
+    ins_data.assign(28 * size_t(names) + 1, 0);
+    std::memcpy(ins_name.data(), f.data() + kHeader + size + 3, 9 * size_t(names));
     for (int i = 0; i < names; ++i) {
-        char* n = ins_name + 9 * i;
+        char* n = ins_name.data() + 9 * i;
         n[8] = 0;
         for (int k = 0; k < 8; ++k) n[k] = char(std::tolower(static_cast<unsigned char>(n[k])));
     }
@@ -199,13 +185,14 @@ int load_bnk(const char* path) {
     if (!path || !slurp(path, kMaxBank, f) || f.size() < 20) return -1;
     const uint32_t n = u16(f, 8), list = u32(f, 12), data = u32(f, 16);
     if (uint64_t(list) + 12u * n > f.size()) return -1;
+    Guard g(audio::lock());
     auto upper = [](const char* s, size_t len) {
         std::string u;
         for (size_t k = 0; k < len && s[k]; ++k) u += char(std::toupper(static_cast<unsigned char>(s[k])));
         return u;
     };
     for (int i = 0; i < ins_num; ++i) {
-        const std::string want = upper(ins_name + 9 * i, 9);
+        const std::string want = upper(ins_name.data() + 9 * i, 9);
         int lo = 0, hi = int(n) - 1, m = 0;
         bool found = false;
         while (lo <= hi && !found) {
@@ -224,6 +211,7 @@ int load_bnk(const char* path) {
 }
 
 void play_ims() {
+    Guard g(audio::lock());
     SoundColdInit(0x388);
     SetMode(d_mode);
     for (int v = 0; v < ch_num; ++v) {
@@ -238,6 +226,7 @@ void play_ims() {
 int TimeOut() { return event(true, nullptr); }
 
 void end_ims() {
+    Guard g(audio::lock());
     free_song();
     for (int v = 0; v < ch_num; ++v) NoteOff(v);
     SetClkRate(0);

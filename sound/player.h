@@ -2,7 +2,9 @@
 // played on the FM card under the interval timer.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 void playboy();
 void Off_music();
@@ -17,20 +19,40 @@ void end_ims();
 int TimeOut();
 int readmem(uint32_t pos);
 
-// Player state.
+// Player state: one record that owns the song and its instruments. The timer
+// routine (TimeOut) reads it on the audio thread, so the player changes it only
+// while holding audio::lock().
 inline constexpr int kImsPage = 32768;
 inline constexpr int kImsPages = 6;
-extern uint32_t byte_size;
-extern unsigned char* ims_data[kImsPages];
-extern uint16_t page_num;
-extern uint16_t page_etc;
-extern int16_t d_mode;
-extern int16_t ch_num;
-extern int16_t basic_tempo;
-extern int16_t ins_num;
-extern char* ins_name;
-extern int16_t* ins_data;
-extern uint32_t cur_byte;
-extern int16_t idcode_st;
-extern int16_t cur_vol[11];
-extern int16_t playims;
+struct ims_player_struct {
+    uint32_t byte_size = 0;                                    // event bytes of the song
+    std::array<std::vector<unsigned char>, kImsPages> ims_data;  // the events, in 32 KB pages
+    uint16_t page_num = 0;                                     // whole pages
+    uint16_t page_etc = 0;                                     // bytes of the last, partial page
+    int16_t d_mode = 0;                                        // 1: percussion mode (11 voices)
+    int16_t ch_num = 9;                                        // voices the song plays
+    int16_t basic_tempo = 0;
+    int16_t ins_num = 0;                                       // instruments the song names
+    std::vector<char> ins_name;                                // 9 bytes each, lower case
+    std::vector<int16_t> ins_data;                             // 28 timbre values each
+    uint32_t cur_byte = 0;                                     // the next event byte
+    int16_t idcode_st = 0;                                     // running status
+    int16_t cur_vol[11] = {};                                  // each voice's volume
+    int16_t playims = 0;                                       // 1 while the music plays
+};
+extern ims_player_struct ims_player;
+// The player's names for its fields.
+inline uint32_t& byte_size = ims_player.byte_size;
+inline auto& ims_data = ims_player.ims_data;
+inline uint16_t& page_num = ims_player.page_num;
+inline uint16_t& page_etc = ims_player.page_etc;
+inline int16_t& d_mode = ims_player.d_mode;
+inline int16_t& ch_num = ims_player.ch_num;
+inline int16_t& basic_tempo = ims_player.basic_tempo;
+inline int16_t& ins_num = ims_player.ins_num;
+inline std::vector<char>& ins_name = ims_player.ins_name;
+inline std::vector<int16_t>& ins_data = ims_player.ins_data;
+inline uint32_t& cur_byte = ims_player.cur_byte;
+inline int16_t& idcode_st = ims_player.idcode_st;
+inline auto& cur_vol = ims_player.cur_vol;
+inline int16_t& playims = ims_player.playims;

@@ -313,7 +313,7 @@ TEST(Songs, LoadWithThePlayersReadersAndTakeEveryTimbreFromTheBank) {
             ASSERT_GT(ins_num, 0);
             ASSERT_EQ(load_bnk(path.c_str()), 0) << path;
             for (int i = 0; i < ins_num; ++i) {
-                std::string n(ins_name + 9 * i);
+                std::string n(ins_name.data() + 9 * i);
                 int idx = find_in_bank(bank, n);
                 ASSERT_GE(idx, 0) << n << " is not in " << path;
                 const uint8_t* t = &bank[u32(bank, 16) + 30 * size_t(idx) + 2];

@@ -20,11 +20,6 @@ std::string ready_home() {
 }
 
 bool hangul_input_ready() {
-    // Earlier tests may leave the editor's hooks or another layout behind.
-    _hookinsertmodetoggle = nullptr;
-    _hookhangulmodetoggle = nullptr;
-    _hookhgetln = nullptr;
-    _alpha2hantbl = _alpha2hantbl2;
     testing_support::keys("rk{Enter}");
     char buf[8] = "";
     int mode = _hangulmode;

@@ -3,9 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "config/records.h"
@@ -250,4 +253,37 @@ TEST_F(Player, EventsForMissingVoicesAndInstrumentsChangeNothing) {
     EXPECT_EQ(g_keys[0].ch, 0);
     EXPECT_EQ(pit::divisor(), 65536u);
     EXPECT_EQ(adlib::reg(0x60), 0);  // no timbre was set
+}
+
+// The host's audio thread renders while the program starts and stops the music,
+// sounds the speaker and reads the stream's clocks. The ThreadSanitizer build runs
+// this test to find state shared with the audio thread without a guard.
+TEST_F(Player, StartsAndStopsWhileAnAudioThreadRenders) {
+    Bytes ev = kTempo180;
+    ev.insert(ev.end(), {0xC0, 0, 0, 0x90, 69, 100, 4, 0x80, 69, 0, 4, 0xFC});
+    song(ev);
+    std::atomic<bool> stop{false};
+    std::thread stream([&] {
+        int16_t buf[256];
+        while (!stop) audio::render(buf, 256);
+    });
+    const uint64_t before = audio::samples_rendered();
+    for (int i = 0; i < 10; ++i) {
+        playboy();
+        ASSERT_EQ(Return_playims(), 1);
+        sound(unsigned(440 + i));
+        EXPECT_EQ(audio::speaker_hz(), unsigned(440 + i));
+        const uint64_t from = pit::interrupts();
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pit::interrupts() < from + 30 && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+        EXPECT_GE(pit::interrupts(), from + 30);
+        nosound();
+        playboy();
+        ASSERT_EQ(Return_playims(), 0);
+        EXPECT_FALSE(pit::installed());
+    }
+    stop = true;
+    stream.join();
+    EXPECT_GT(audio::samples_rendered(), before);
+    EXPECT_FALSE(g_keys.empty());  // the notes were struck on the audio thread
 }

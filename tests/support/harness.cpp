@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/resource.h>
 #include <csignal>
@@ -19,6 +20,7 @@
 #include "config/records.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/host.h"
 #include "platform/screen.h"
 
@@ -86,6 +88,18 @@ int png_index(const std::string& path, int x, int y) {
             return i;
     return -1;
 }
+
+namespace {
+// Every test starts with the input library as the program starts it, whatever the
+// test before it switched.
+class ResetInput : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { hinput::reset(); }
+};
+const bool g_reset_input = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new ResetInput);
+    return true;
+}();
+}  // namespace
 
 HeadlessHost& host() {
     if (!g_host) {
