@@ -4,7 +4,8 @@ circles between files.
 
 Layers, bottom to top: platform/; the toolkit ui/; config/, sound/ and media/;
 diary/; calendar/; app/ and cli/ on top. A file may include its own folder and
-folders below it. host/ stands outside: it may include platform/ and app/ only.
+folders below it. host/ stands outside: it may include platform/ and the entry
+points app/ and cli/ only.
 A "file" here is a header with its source (x.h and x.cpp are one node).
 
   scripts/layers.py [ROOT]           prints the figures
@@ -17,7 +18,7 @@ import sys
 
 RANK = {"platform": 0, "ui": 1, "config": 2, "sound": 2, "media": 2, "diary": 3, "calendar": 4,
         "app": 5, "cli": 5}
-HOST_MAY = {"platform", "app", "host"}
+HOST_MAY = {"platform", "app", "cli", "host"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
