@@ -287,20 +287,27 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
         std::fputs("marubyeol import: the daily backup failed; nothing is written\n", c.err);
         return 2;
     }
+    // Every entry goes to a temporary file first; they all appear together.
+    dos::AtomicBatch batch;
+    std::string report;
     for (const Planned& p : plan) {
         EntryRef r{p.year, p.month, p.day, p.index, no_home ? "" : entry_path(p.year, p.month, p.day, p.index)};
         if (!dry) {
             std::string image = entry_image(p.file);
             make_parent_dirs(r.path.c_str());
-            if (dos::write_file_atomic(r.path.c_str(), image.data(), image.size()) != 0) {
-                std::fprintf(c.err, "marubyeol import: cannot write %s; the entries before it are written\n",
-                             r.path.c_str());
+            if (!batch.add(dos::resolve(r.path.c_str()), image.data(), image.size())) {
+                std::fprintf(c.err, "marubyeol import: cannot write %s; nothing is imported\n", r.path.c_str());
                 return 2;
             }
         }
-        std::fprintf(c.out, "%s %s %d %s (%zu lines)\n", dry ? "would write" : "wrote", date_text(r).c_str(), r.index,
-                     shown_title(entry_title(p.file.head)).c_str(), p.file.lines.size());
+        report += std::string(dry ? "would write " : "wrote ") + date_text(r) + " " + std::to_string(r.index) + " " +
+                  shown_title(entry_title(p.file.head)) + " (" + std::to_string(p.file.lines.size()) + " lines)\n";
     }
+    if (!dry && batch.commit() != 0) {
+        std::fputs("marubyeol import: the entries could not all be put in place; see the diary\n", c.err);
+        return 2;
+    }
+    std::fputs(report.c_str(), c.out);
     return full ? 1 : 0;
 }
 }  // namespace cli

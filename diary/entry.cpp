@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -150,23 +151,34 @@ bool entry_decode(const char* data, size_t size, EntryFile& out) {
     if (size < 167) return false;
     std::memcpy(&out.head, data + 112, sizeof out.head);
     out.lines.clear();
-    size_t pos = 168;  // the byte at 167 is skipped unread
-    read_body([&]() -> int { return pos < size ? static_cast<unsigned char>(data[pos++]) : EOF; },
-              [&](const char* s, size_t n) {
-                  if (out.lines.size() >= size_t(kMaxLines)) return false;
-                  out.lines.emplace_back(s, n);
-                  return true;
-              });
+    // The body rules of read_body, a line at a time: up to CR, reversed; the
+    // byte after CR skipped; an unfinished last line dropped.
+    std::string line;
+    for (size_t pos = 168; pos < size && out.lines.size() < size_t(kMaxLines);) {
+        const void* cr = std::memchr(data + pos, 0x0D, size - pos);
+        if (!cr) break;
+        size_t end = size_t(static_cast<const char*>(cr) - data);
+        line.assign(std::make_reverse_iterator(data + end), std::make_reverse_iterator(data + pos));
+        pos = end + 2;
+        size_t p = 0;
+        do {
+            size_t n = piece_length(line.data() + p, line.size() - p);
+            out.lines.emplace_back(line, p, n);
+            p += n;
+        } while (p < line.size() && out.lines.size() < size_t(kMaxLines));
+    }
     return true;
 }
 
-bool entry_load(const char* path, EntryFile& out) {
-    std::vector<uint8_t> bytes;
+bool entry_load_path(const std::string& path, EntryFile& out) {
     // Enough for a full table of lines at their longest, with room for the line ends.
     constexpr size_t cap = kEntryBody + 4 * size_t(kMaxLines) * (kLineMax + 2);
-    if (!dos::read_file(path, bytes, cap)) return false;
-    return entry_decode(reinterpret_cast<const char*>(bytes.data()), bytes.size(), out);
+    thread_local std::string bytes;
+    if (!dos::read_path(path, bytes, cap)) return false;
+    return entry_decode(bytes.data(), bytes.size(), out);
 }
+
+bool entry_load(const char* path, EntryFile& out) { return entry_load_path(dos::resolve(path), out); }
 
 std::string entry_title(const NEWMARU& head) {
     return std::string(head.title, strnlen(head.title, sizeof head.title - 1));

@@ -72,6 +72,8 @@ struct EntryFile {
 bool entry_decode(const char* data, size_t size, EntryFile& out);
 // Reads the entry file at path quietly; false when it cannot be read or is too short.
 bool entry_load(const char* path, EntryFile& out);
+// The same for a host path taken as it is (as list_entries gives them).
+bool entry_load_path(const std::string& path, EntryFile& out);
 // The file image of an entry (lines past kLineMax bytes or kMaxLines are not written).
 std::string entry_image(const EntryFile& e);
 // The title text of a header: the bytes before its NUL.

@@ -3,25 +3,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "platform/dos.h"
 #include "platform/johab.h"
 
 namespace {
-// Medial index of a 5-bit Johab medial code, or -1.
-int8_t medial_index(int code) {
-    for (int i = 0; i < 21; ++i)
-        if (johab::kMedialCode[i] == code) return int8_t(i);
-    return -1;
-}
-
-// Final index of a 5-bit Johab final code (0 for none), or -1.
-int8_t final_index(int code) {
-    if (code == 1) return 0;
-    if (code >= 2 && code <= 17) return int8_t(code - 1);
-    if (code >= 19 && code <= 29) return int8_t(code - 2);
-    return -1;
-}
+// Medial and final indexes of the 5-bit Johab codes (-1: none of them).
+struct JamoTables {
+    int8_t medial[32], final_[32];
+    constexpr JamoTables() : medial{}, final_{} {
+        for (int c = 0; c < 32; ++c) {
+            medial[c] = -1;
+            for (int i = 0; i < 21; ++i)
+                if (johab::kMedialCode[i] == c) medial[c] = int8_t(i);
+            final_[c] = c == 1 ? 0 : c >= 2 && c <= 17 ? int8_t(c - 1) : c >= 19 && c <= 29 ? int8_t(c - 2) : -1;
+        }
+    }
+};
+constexpr JamoTables kJamo;
 
 // The initial that a final turns into when it moves to the next syllable, or -1.
 constexpr int8_t kFinalAsInitial[28] = {-1, 0, 1, -1, 2, -1, -1, 3, 5, -1, -1, -1, -1, -1,
@@ -100,7 +100,7 @@ void search_units(std::string_view jb, std::vector<SearchUnit>& out) {
             u.len = 2;
             if (c <= 0xD3) {  // the Hangul rows: initial, medial and final in five bits each
                 int cho = (code >> 10) & 31, jung = (code >> 5) & 31, jong = code & 31;
-                int8_t m = medial_index(jung), f = final_index(jong);
+                int8_t m = kJamo.medial[jung], f = kJamo.final_[jong];
                 if (cho >= 2 && cho <= 20 && f >= 0 && (m >= 0 || jung == 2)) {
                     u.cho = int8_t(cho - 2);
                     u.jung = m;
@@ -191,14 +191,12 @@ bool entry_ref_of(const char* name, EntryRef& ref) {
 
 std::vector<EntryRef> list_entries() {
     std::vector<EntryRef> out;
-    ffblk f;
-    std::string pattern = diary_path("*");
-    std::string dir = pattern.substr(0, pattern.size() - 1);
-    if (!dir.empty()) dir = dos::resolve(dir.substr(0, dir.size() - 1).c_str()) + "/";
-    for (int r = findfirst(pattern.c_str(), &f, 0); r == 0; r = findnext(&f)) {
+    std::string probe = diary_path("x");  // the directory and "/x", or "x" alone
+    std::string dir = probe.size() > 2 ? dos::resolve(probe.substr(0, probe.size() - 2).c_str()) : ".";
+    for (const std::string& name : dos::file_names(dir)) {
         EntryRef ref;
-        if (!entry_ref_of(f.ff_name, ref)) continue;
-        ref.path = dir + f.ff_name;
+        if (!entry_ref_of(name.c_str(), ref)) continue;
+        ref.path = dir + "/" + name;
         out.push_back(std::move(ref));
     }
     std::sort(out.begin(), out.end(), [](const EntryRef& a, const EntryRef& b) {
@@ -210,20 +208,22 @@ std::vector<EntryRef> list_entries() {
     return out;
 }
 
-size_t search_diary(const SearchQuery& q, const std::function<void(const SearchHit&)>& found) {
-    if (q.empty()) return 0;
-    size_t n = 0;
+namespace {
+// The hits among refs[from, to), in order.
+void search_range(const SearchQuery& q, const std::vector<EntryRef>& refs, size_t from, size_t to,
+                  std::vector<SearchHit>& hits) {
     EntryFile e;
     std::vector<SearchUnit> scratch;
-    uint64_t want = all_words(q);
-    for (const EntryRef& ref : list_entries()) {
-        if (!entry_load(ref.path.c_str(), e)) continue;
+    const uint64_t want = all_words(q);
+    for (size_t i = from; i < to; ++i) {
+        const EntryRef& ref = refs[i];
+        if (!entry_load_path(ref.path, e)) continue;
         std::string title = entry_title(e.head);
         uint64_t have = words_in(q, title, scratch);
         int first = -1;
-        for (size_t i = 0; i < e.lines.size(); ++i) {
-            uint64_t w = words_in(q, e.lines[i], scratch);
-            if (w && first < 0) first = int(i);
+        for (size_t l = 0; l < e.lines.size(); ++l) {
+            uint64_t w = words_in(q, e.lines[l], scratch);
+            if (w && first < 0) first = int(l);
             have |= w;
         }
         if (have != want) continue;
@@ -232,8 +232,30 @@ size_t search_diary(const SearchQuery& q, const std::function<void(const SearchH
         hit.title = std::move(title);
         hit.line = first >= 0 ? e.lines[size_t(first)] : hit.title;
         hit.spans = search_spans(q, hit.line);
-        found(hit);
-        ++n;
+        hits.push_back(std::move(hit));
     }
+}
+}  // namespace
+
+size_t search_diary(const SearchQuery& q, const std::function<void(const SearchHit&)>& found) {
+    if (q.empty()) return 0;
+    const std::vector<EntryRef> refs = list_entries();
+    // A few threads share the reading and matching; each holds one entry at a time.
+    size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    if (refs.size() < 512) threads = 1;
+    std::vector<std::vector<SearchHit>> parts(threads);
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < threads; ++t) {
+        size_t from = refs.size() * t / threads, to = refs.size() * (t + 1) / threads;
+        if (t + 1 == threads) search_range(q, refs, from, to, parts[t]);
+        else pool.emplace_back([&, from, to, t] { search_range(q, refs, from, to, parts[t]); });
+    }
+    for (std::thread& th : pool) th.join();
+    size_t n = 0;
+    for (const auto& part : parts)
+        for (const SearchHit& h : part) {
+            found(h);
+            ++n;
+        }
     return n;
 }

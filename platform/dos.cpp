@@ -428,6 +428,98 @@ Lock lock_dir(const std::string& dir) {
     return Lock::Held;
 }
 
+bool read_path(const std::string& path, std::string& out, size_t cap) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        out.resize(std::min<size_t>(size_t(st.st_size) + 1, cap));
+        size_t got = 0;
+        for (;;) {
+            if (got == out.size()) {
+                if (out.size() >= cap) break;
+                out.resize(std::min(cap, out.size() * 2 + 4096));
+            }
+            ssize_t n = ::read(fd, &out[got], out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            got += size_t(n);
+            if (got >= size_t(st.st_size) && got < out.size()) break;  // all of it, as the status said
+        }
+        out.resize(got);
+    }
+    ::close(fd);
+    return ok;
+}
+
+std::vector<std::string> file_names(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return names;
+    while (dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st;
+            regular = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular) names.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    return names;
+}
+
+AtomicBatch::~AtomicBatch() {
+    for (const auto& f : files_) ::unlink(f.first.c_str());
+}
+
+bool AtomicBatch::add(const std::string& target, const void* data, size_t size) {
+    std::string temp;
+    int fd = create_temp(dir_of(target), temp);
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    size_t left = size;
+    bool ok = true;
+    while (left > 0) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            ok = false;
+            break;
+        }
+        p += w;
+        left -= size_t(w);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    files_.emplace_back(std::move(temp), target);
+    return true;
+}
+
+int AtomicBatch::commit() {
+    if (files_.empty()) return 0;
+    int fd = ::open(dir_of(files_.front().first).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!ok) return -1;
+    std::vector<std::string> dirs;
+    size_t done = 0;
+    for (; done < files_.size(); ++done) {
+        if (::rename(files_[done].first.c_str(), files_[done].second.c_str()) != 0) break;
+        std::string d = dir_of(files_[done].second);
+        if (std::find(dirs.begin(), dirs.end(), d) == dirs.end()) dirs.push_back(d);
+    }
+    for (const std::string& d : dirs) sync_dir(d);
+    files_.erase(files_.begin(), files_.begin() + long(done));
+    return files_.empty() ? 0 : -1;
+}
+
 AtomicFile::~AtomicFile() {
     if (f_) std::fclose(f_);
     if (fd_ >= 0) discard_temp(fd_, temp_);

@@ -123,6 +123,30 @@ bool make_owner_only(const std::string& dir, bool subdirs = false);
 enum class Lock { Held, InUse, Unavailable };
 Lock lock_dir(const std::string& dir);
 
+// Many files written whole, flushed to disk together: add() writes each to a
+// temporary file beside its target (a host path); commit() flushes them all with
+// one sync of the file system, renames each over its target and flushes their
+// directories. Before commit() nothing shows; an uncommitted batch leaves nothing.
+class AtomicBatch {
+public:
+    AtomicBatch() = default;
+    AtomicBatch(const AtomicBatch&) = delete;
+    AtomicBatch& operator=(const AtomicBatch&) = delete;
+    ~AtomicBatch();
+    bool add(const std::string& target, const void* data, size_t size);
+    // 0, or -1 when the flush or a rename fails (files renamed before it stay).
+    int commit();
+
+private:
+    std::vector<std::pair<std::string, std::string>> files_;  // temporary, target
+};
+// Reads a regular file at a host path, taken as it is, into `out` (at most `cap`
+// bytes): one open that never waits, one status query, the reads. False when it
+// is no regular file or cannot be read. For readers of many small files.
+bool read_path(const std::string& path, std::string& out, size_t cap = SIZE_MAX);
+// The names of the regular files (or links to them) in a directory given as a
+// host path, in no order; dot files are left out. Empty when it cannot be read.
+std::vector<std::string> file_names(const std::string& dir);
 // A file streamed to a temporary file beside `name` and renamed over it by
 // commit(), so that it appears whole or not at all; dropped if not committed.
 class AtomicFile {
