@@ -64,7 +64,7 @@ article .text { white-space: pre-wrap; color: #e9e6d6; font-family: inherit; mar
 @media print {
   body { background: #fff; color: #000; }
   header, nav { background: none; border-color: #999; }
-  h1, nav .year b, section.month > h2, article h3 .date { color: #000; }
+  h1, header p, nav .year b, section.month > h2, article h3 .date { color: #000; }
   nav a { background: none; color: #000; }
   article { background: none; border: 1px solid #bbb; border-left: 4px solid #555; }
   article h3, article .text, article h3 .num { color: #000; }

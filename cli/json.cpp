@@ -23,12 +23,6 @@ struct Parser {
         i += w.size();
         return true;
     }
-    static void put_utf8(std::string& o, uint32_t cp) {
-        if (cp < 0x80) o.push_back(char(cp));
-        else if (cp < 0x800) o += {char(0xC0 | cp >> 6), char(0x80 | (cp & 63))};
-        else if (cp < 0x10000) o += {char(0xE0 | cp >> 12), char(0x80 | (cp >> 6 & 63)), char(0x80 | (cp & 63))};
-        else o += {char(0xF0 | cp >> 18), char(0x80 | (cp >> 12 & 63)), char(0x80 | (cp >> 6 & 63)), char(0x80 | (cp & 63))};
-    }
     bool hex4(uint32_t& v) {
         if (i + 4 > s.size()) return fail("short \\u escape");
         v = 0;
@@ -70,7 +64,7 @@ struct Parser {
                 } else if (v >= 0xD800 && v < 0xE000) {
                     v = 0xFFFD;
                 }
-                put_utf8(o, v);
+                append_utf8(o, v);
                 break;
             }
             default: return fail("bad escape");
@@ -133,6 +127,13 @@ struct Parser {
     }
 };
 }  // namespace
+
+void append_utf8(std::string& o, uint32_t cp) {
+    if (cp < 0x80) o.push_back(char(cp));
+    else if (cp < 0x800) o += {char(0xC0 | cp >> 6), char(0x80 | (cp & 63))};
+    else if (cp < 0x10000) o += {char(0xE0 | cp >> 12), char(0x80 | (cp >> 6 & 63)), char(0x80 | (cp & 63))};
+    else o += {char(0xF0 | cp >> 18), char(0x80 | (cp >> 12 & 63)), char(0x80 | (cp >> 6 & 63)), char(0x80 | (cp & 63))};
+}
 
 const Value* Value::get(std::string_view name) const {
     for (const auto& m : members)

@@ -2,7 +2,7 @@
 // string quoting of the JSON export.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +20,8 @@ struct Value {
 };
 // Parses a whole document; false with `error` set on bad input.
 bool parse(std::string_view text, Value& out, std::string& error);
+// Appends code point cp to o as UTF-8.
+void append_utf8(std::string& o, uint32_t cp);
 // A JSON string literal of UTF-8 text, quotes included.
 std::string quote(std::string_view utf8);
 }  // namespace json

@@ -1,17 +1,12 @@
 #include "cli/rednotebook.h"
 
+#include "cli/json.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace cli {
 namespace {
-void put_utf8(std::string& o, uint32_t cp) {
-    if (cp < 0x80) o.push_back(char(cp));
-    else if (cp < 0x800) o += {char(0xC0 | cp >> 6), char(0x80 | (cp & 63))};
-    else if (cp < 0x10000) o += {char(0xE0 | cp >> 12), char(0x80 | (cp >> 6 & 63)), char(0x80 | (cp & 63))};
-    else o += {char(0xF0 | cp >> 18), char(0x80 | (cp >> 12 & 63)), char(0x80 | (cp >> 6 & 63)), char(0x80 | (cp & 63))};
-}
-
 std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
     return b == std::string::npos ? "" : s.substr(b, e - b + 1);
@@ -73,7 +68,7 @@ bool unescape(const std::string& s, std::string& out) {
                 v = v << 4 | uint32_t(d);
             }
             i += size_t(hexlen);
-            put_utf8(out, v);
+            json::append_utf8(out, v);
             continue;
         }
         switch (e) {

@@ -54,6 +54,14 @@ inline bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// Pixels of palette index c in a PNG shot's rectangle.
+inline int shot_pixels(const std::string& png, int x1, int y1, int x2, int y2, int c) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += testing_support::png_index(png, x, y) == c;
+    return n;
+}
+
 // Pixels of colour c in the screen rectangle (x1, y1)-(x2, y2).
 inline int count_colour(int x1, int y1, int x2, int y2, int c) {
     int n = 0;

@@ -14,15 +14,6 @@ using testing_support::png_index;
 using testing_support::read_file;
 using testing_support::write_file;
 
-namespace {
-// Pixels of palette index c in a PNG shot's rectangle.
-int shot_pixels(const std::string& png, int x1, int y1, int x2, int y2, int c) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += png_index(png, x, y) == c;
-    return n;
-}
-}  // namespace
 
 TEST(CalendarHarness, EveryCommandOnMarch1997) {
     std::string h = home();

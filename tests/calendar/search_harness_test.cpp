@@ -9,17 +9,9 @@
 #include "platform/johab.h"
 
 using namespace cal_test;
-using testing_support::png_index;
 
 namespace {
 std::string jb(const char* s) { return johab::from_utf8(s); }
-
-int pixels(const std::string& png, int x1, int y1, int x2, int y2, int c) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += png_index(png, x, y) == c;
-    return n;
-}
 }  // namespace
 
 TEST(SearchHarness, FindViewAndBackToTheMonthLookedAt) {
@@ -48,16 +40,16 @@ TEST(SearchHarness, FindViewAndBackToTheMonthLookedAt) {
     // the results: the chosen first row in the list colour, found words on marks
     const std::string results = shots + "/results.png";
     const int row1 = 66, row2 = 66 + 38;
-    EXPECT_GT(pixels(results, 40, row1 + 4, 600, row1 + 30, 224), 1000);
-    EXPECT_LT(pixels(results, 40, row2 + 4, 600, row2 + 30, 224), 10);
-    EXPECT_GT(pixels(results, 40, row1 + 18, 600, row1 + 34, 128), 50);
+    EXPECT_GT(shot_pixels(results, 40, row1 + 4, 600, row1 + 30, 224), 1000);
+    EXPECT_LT(shot_pixels(results, 40, row2 + 4, 600, row2 + 30, 224), 10);
+    EXPECT_GT(shot_pixels(results, 40, row1 + 18, 600, row1 + 34, 128), 50);
     // back from the view the list is as it was; Down moves the choice
-    EXPECT_GT(pixels(shots + "/back.png", 40, row1 + 4, 600, row1 + 30, 224), 1000);
-    EXPECT_GT(pixels(shots + "/moved.png", 40, row2 + 4, 600, row2 + 30, 224), 1000);
+    EXPECT_GT(shot_pixels(shots + "/back.png", 40, row1 + 4, 600, row1 + 30, 224), 1000);
+    EXPECT_GT(shot_pixels(shots + "/moved.png", 40, row2 + 4, 600, row2 + 30, 224), 1000);
     const int row9 = 66 + 8 * 38;
-    EXPECT_GT(pixels(shots + "/end.png", 40, row9 + 4, 600, row9 + 30, 224), 1000);
+    EXPECT_GT(shot_pixels(shots + "/end.png", 40, row9 + 4, 600, row9 + 30, 224), 1000);
     // the calendar shows August 1996: the 15th (a Thursday, third row) in the colour of one entry
     const std::string after = shots + "/after.png";
-    EXPECT_GT(pixels(after, 164 + 240 + 5, 209 + 80 + 5, 164 + 240 + 20, 209 + 80 + 17, 70), 5);
-    EXPECT_EQ(pixels(shots + "/month.png", 164 + 240 + 5, 209 + 80 + 5, 164 + 240 + 20, 209 + 80 + 17, 70), 0);
+    EXPECT_GT(shot_pixels(after, 164 + 240 + 5, 209 + 80 + 5, 164 + 240 + 20, 209 + 80 + 17, 70), 5);
+    EXPECT_EQ(shot_pixels(shots + "/month.png", 164 + 240 + 5, 209 + 80 + 5, 164 + 240 + 20, 209 + 80 + 17, 70), 0);
 }

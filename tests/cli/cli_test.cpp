@@ -98,6 +98,13 @@ TEST(ExportCommand, JsonTextAndDates) {
     std::string first = "2001-01-03 1 새해\n";
     EXPECT_EQ(r.out.substr(0, first.size()), first);
 
+    // a damaged entry is named and the others still come out
+    testing_support::write_file(home + "/DATA/19970101", "too short");
+    r = run({"export", "--format", "txt"}, home);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("19970101"), std::string::npos);
+    EXPECT_NE(r.out.find("2001-01-03 1 새해"), std::string::npos);
+
     for (auto args : std::vector<std::vector<std::string>>{{"export"},
                                                            {"export", "--format", "xml"},
                                                            {"export", "--format", "md", "--from", "1997-02-30"},
