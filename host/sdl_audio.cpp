@@ -83,12 +83,11 @@ void SdlAudio::wake_ticker() {
     tick_cv_.notify_one();
 }
 
-// Renders the stream in real time, silently, from a wake-up until it has been idle a
-// while; then sleeps until the foreground starts a sound again.
+// Runs the stream in real time, unheard, from a wake-up until it has been idle a while;
+// then sleeps until the foreground starts a sound again.
 void SdlAudio::tick_loop() {
     using clock = std::chrono::steady_clock;
     constexpr int kChunk = 2048;
-    int16_t buf[kChunk];
     std::unique_lock<std::mutex> lk(tick_mx_);
     for (;;) {
         tick_cv_.wait(lk, [this] { return tick_wanted_ || tick_quit_; });
@@ -102,7 +101,7 @@ void SdlAudio::tick_loop() {
             uint64_t want = uint64_t(us) * audio::kRate / 1000000u;
             while (done < want) {
                 int n = int(std::min<uint64_t>(want - done, kChunk));
-                audio::render(buf, n);
+                audio::run_unheard(n);
                 done += uint64_t(n);
             }
             if (audio::idle_samples() >= audio::kLingerSamples) break;

@@ -444,6 +444,7 @@ public:
                 uint64_t ms = wake > now ? (wake - now + 999) / 1000 : 0;
                 got = SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(ms, 1u << 30))) != 0;
             }
+            last_pump_us_ = now_us();  // the wait asked the window system
             if (got) handle(e);
             drain();
         }

@@ -121,6 +121,12 @@ struct FmStream : audio::Source {
     std::vector<short> buf;
     void render(int32_t* out, int n) {
         if (!g_chip || g_asleep || n <= 0) return;
+        if (!out) {
+            // nobody listens: the chip need not run; it counts as quiet
+            g_quiet_frames += n;
+            if (g_quiet_frames >= audio::kRate && !pit::installed()) g_asleep = true;
+            return;
+        }
         buf.resize(size_t(n));
         g_chip->update(buf.data(), n);
         bool quiet = true;
@@ -137,7 +143,7 @@ struct FmStream : audio::Source {
         int done = 0;
         while (done < frames) {
             int n = pit::frames_to_next(frames - done);
-            render(out + done, n);
+            render(out ? out + done : nullptr, n);
             done += n;
             g_mix_offset = done;
             pit::advance(n);

@@ -54,6 +54,14 @@ void skip(int frames) {
     g_idle += uint64_t(frames);
 }
 
+void run_unheard(int frames) {
+    std::lock_guard<std::recursive_mutex> g(g_lock);
+    for (Source* s : g_sources) s->mix(nullptr, frames);
+    g_samples += uint64_t(frames);
+    if (busy()) g_idle = 0;
+    else g_idle += uint64_t(frames);
+}
+
 void render(int16_t* out, int frames) {
     std::lock_guard<std::recursive_mutex> g(g_lock);
     g_mix.assign(size_t(frames), 0);

@@ -13,6 +13,8 @@ inline constexpr int kRate = 44100;
 // A sound source adds its samples into the mix.
 struct Source {
     virtual ~Source() = default;
+    // Adds `frames` samples into `out`; with `out` null nobody listens: the source keeps
+    // its time (and its timer) and may leave the sound out.
     virtual void mix(int32_t* out, int frames) = 0;
     // True while it sounds, or may start on its own (a timer drives it).
     virtual bool busy() const { return true; }
@@ -24,6 +26,8 @@ std::recursive_mutex& lock();
 
 // Renders `frames` samples of the mixed stream (called by the host).
 void render(int16_t* out, int frames);
+// Runs the stream for `frames` samples that nobody hears (a host without a device).
+void run_unheard(int frames);
 // Samples rendered so far (the stream's sample clock).
 uint64_t samples_rendered();
 

@@ -14,7 +14,7 @@ work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xpid=$!
 pids=""
-trap 'for p in $pids; do kill $p 2>/dev/null || true; done; kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+trap 'for p in $pids; do kill -9 $p 2>/dev/null || true; done; kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 for i in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 "$build/bench/window/ready_home" "$work/quiet" 4   # no password, no music, no effects
@@ -32,13 +32,23 @@ window_of() {
   echo "no window for $1" >&2; exit 1
 }
 key() { xdotool key --window "$1" "$2"; sleep 0.3; }
+# typing PID WINDOW LABEL: the CPU one key costs, over 200 keys typed 40 ms apart
+typing() {
+  python3 "$here/sample.py" "$1" typing "$3" 200 &
+  s=$!
+  sleep 0.5
+  xdotool type --window "$2" --delay 40 "$(python3 -c "print(('asdf jkl ' * 40)[:200])")"
+  sleep 0.5
+  kill -USR1 $s; wait $s
+}
 
 printf '%-34s %8s %10s\n' "what" "CPU %" "wake-ups/s"
 "$build/bench/window/bare_sdl" --idle 2>/dev/null &
 p=$!; pids="$pids $p"
-window_of $p >/dev/null; sleep 2
+w=$(window_of $p); sleep 2
 measure $p "bare SDL2 window"
-kill $p; wait $p 2>/dev/null || true
+typing $p "$w" "bare SDL2 window, typed key"
+kill -9 $p; wait $p 2>/dev/null || true
 
 MARUBYEOL_HOME="$work/quiet" "$build/marubyeol" 2>/dev/null &
 p=$!; pids="$pids $p"
@@ -48,14 +58,8 @@ key "$w" Return; sleep 2
 measure $p "menu"
 key "$w" Right; key "$w" Return; key "$w" Return; sleep 3
 measure $p "editor"
-n=200
-python3 "$here/sample.py" $p typing "typed key ($n keys)" "$n" &
-s=$!
-sleep 0.5
-xdotool type --window "$w" --delay 40 "$(python3 -c "print(('asdf jkl ' * 40)[:$n])")"
-sleep 0.5
-kill -USR1 $s; wait $s
-kill $p; wait $p 2>/dev/null || true
+typing $p "$w" "editor, typed key"
+kill -9 $p; wait $p 2>/dev/null || true
 
 [ -n "${MB_IDLE_NO_MUSIC:-}" ] && exit 0
 for drv in "${SDL_AUDIODRIVER:-}" dummy; do
@@ -65,5 +69,5 @@ for drv in "${SDL_AUDIODRIVER:-}" dummy; do
   w=$(window_of $p); sleep 1
   key "$w" Return; sleep 3
   measure $p "$label"
-  kill $p; wait $p 2>/dev/null || true
+  kill -9 $p; wait $p 2>/dev/null || true
 done

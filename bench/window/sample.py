@@ -38,7 +38,7 @@ def main():
     slices = sum(v[1] - first.get(t, (0, 0))[1] for t, v in last.items())
     if what == "typing":
         n = int(sys.argv[4])
-        print(f"{label:<34} {run / 1e6 / n:8.3f} ms a key (over {dt:.1f} s)")
+        print(f"{label:<34} {run / 1e6 / n:8.3f} ms CPU a key")
     else:
         print(f"{label:<34} {100.0 * run / 1e9 / dt:8.3f} {slices / dt:10.1f}")
 

@@ -11,7 +11,9 @@
 #include "config/records.h"
 #include "fixtures.h"
 #include "host/headless.h"
+#include "platform/adlib.h"
 #include "platform/audio.h"
+#include "platform/pit.h"
 #include "platform/dos.h"
 #include "sound/effects.h"
 #include "sound/player.h"
@@ -86,6 +88,25 @@ TEST_F(Device, RunsWhileTheSpeakerOrTheMusicSoundsAndStopsAfterAShortSilence) {
     h.advance_us(5000000);
     EXPECT_FALSE(h.audio_running());
     host::set(&testing_support::host());
+}
+
+// Without a device nobody listens, yet the song's timer runs on and its notes are
+// played to the chip; after the song the stream falls idle.
+TEST_F(Device, UnheardTheMusicTimerStillRuns) {
+    int notes = 0;
+    adlib::set_trace([&](uint64_t, int r, int v) { notes += r >= 0xB0 && r <= 0xB8 && (v & 0x20); });
+    playboy();
+    ASSERT_EQ(Return_playims(), 1);
+    const uint64_t i0 = pit::interrupts();
+    for (int k = 0; k < 40; ++k) audio::run_unheard(audio::kRate / 10);
+    EXPECT_GT(pit::interrupts() - i0, 70u);  // four seconds at no less than the normal rate
+    EXPECT_GT(notes, 4);
+    EXPECT_TRUE(audio::busy());
+    Off_music();
+    for (int k = 0; k < 30; ++k) audio::run_unheard(audio::kRate / 10);
+    EXPECT_FALSE(audio::busy());
+    EXPECT_GE(audio::idle_samples(), audio::kLingerSamples);
+    adlib::set_trace({});
 }
 
 // The whole program with music started, stopped and started again, the eye's blinks and
