@@ -161,10 +161,8 @@ void BM_Import1000(benchmark::State& state) {
     std::filesystem::remove(md);
 }
 BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-}  // namespace
 
-
-namespace {
+// The parts of a search: listing the names, and reading every entry.
 void BM_ListEntries(benchmark::State& state) {
     std::filesystem::current_path(diary());
     for (auto _ : state) benchmark::DoNotOptimize(list_entries().size());
@@ -179,4 +177,5 @@ void BM_LoadAll(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond);
 }  // namespace
+
 BENCHMARK_MAIN();

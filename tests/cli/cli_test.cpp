@@ -137,3 +137,20 @@ TEST(ExportCommand, HtmlIsOnePageWithEveryEntryByMonth) {
     }
     EXPECT_NE(h.find("@media print"), std::string::npos);
 }
+
+TEST(ExportCommand, JsonImportsBackWithTheHeaderFields) {
+    std::string home = small_diary();
+    EntryFile e;
+    std::memset(e.head.title, ' ', kTitleMax);
+    e.head.weather = 2;
+    e.head.condition = -1;
+    e.head.todate = 35519.25;
+    e.lines = {jb("날씨 맑음")};
+    testing_support::write_file(home + "/DATA/19970306", entry_image(e));
+    Result r = run({"export", "--format", "json", "-o", "out.json"}, home);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string other = fresh_home() + "/fresh";
+    r = run({"import", "--home", other, home + "/out.json"}, home);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(files(other + "/DATA"), files(home + "/DATA"));
+}
