@@ -323,8 +323,28 @@ std::string put_aside(const std::string& stem) {
 }
 
 namespace {
+// The name a text of that day is put aside under (without ".TXT").
+std::string unstored_stem(int y, int m, int d) {
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "UNSTORED-%04d%02d%02d", y % 10000, m % 100, d % 100);
+    return stem;
+}
+
+// True when an entry of that day holds exactly this image: the text was stored.
+bool stored_as_entry(int y, int m, int d, const std::string& image) {
+    for (int k = 1; k <= 9; ++k) {
+        std::vector<uint8_t> entry;
+        std::string path = entry_path(y, m, d, k);
+        if (!fexists(path.c_str())) return false;
+        if (dos::read_file(path.c_str(), entry, image.size() + 1) && entry.size() == image.size() &&
+            std::memcmp(entry.data(), image.data(), image.size()) == 0)
+            return true;
+    }
+    return false;
+}
+
 // An edit of a past entry that the calendar's editor left: put aside as a text
-// file, and said so.
+// file, and said so; nothing when it was stored before the program ended.
 void offer_edit_copy() {
     int y, m, d;
     std::string image;
@@ -332,12 +352,14 @@ void offer_edit_copy() {
         set_aside_unreadable(kEditFile);
         return;
     }
+    if (stored_as_entry(y, m, d, image)) {
+        remove_file_if_there(kEditFile);
+        return;
+    }
     ReSay();
     NEWMARU kept_head = NewMaru;
     if (entry_parse(image.data(), image.size()) != 0) return;
-    char stem[32];
-    std::snprintf(stem, sizeof stem, "UNSTORED-%04d%02d%02d", y % 10000, m, d);
-    std::string name = has_text(content()) ? put_aside(stem) : "";
+    std::string name = has_text(content()) ? put_aside(unstored_stem(y, m, d)) : "";
     bool empty = !has_text(content());
     ReSay();
     NewMaru = kept_head;
@@ -367,17 +389,10 @@ void offer_copy() {
         set_aside_unreadable(kFile);
         return;
     }
-    // Already stored as an entry of its day (the program ended between the store and
-    // the removal): nothing to offer.
-    for (int k = 1; k <= 9; ++k) {
-        std::vector<uint8_t> entry;
-        std::string path = entry_path(y, m, d, k);
-        if (!fexists(path.c_str())) break;
-        if (dos::read_file(path.c_str(), entry, image.size() + 1) && entry.size() == image.size() &&
-            std::memcmp(entry.data(), image.data(), image.size()) == 0) {
-            remove_copy();
-            return;
-        }
+    // Already stored (the program ended between the store and the removal).
+    if (stored_as_entry(y, m, d, image)) {
+        remove_copy();
+        return;
     }
 
     // The copy goes into the current entry, which is empty at start.
@@ -421,9 +436,7 @@ void offer_copy() {
         g_written.clear();
         return;
     }
-    char stem[32];
-    std::snprintf(stem, sizeof stem, "UNSTORED-%04d%02d%02d", y % 10000, m, d);
-    std::string name = put_aside(stem);
+    std::string name = put_aside(unstored_stem(y, m, d));
     ReSay();
     NewMaru = kept_head;
     init_title();

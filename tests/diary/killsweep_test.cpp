@@ -233,13 +233,17 @@ TEST(KillSweep, EveryKillLeavesWholeFilesAndLosesNoFinishedLine) {
         }
 
         // An edit of the calendar killed before its question: a copy of its own.
-        const bool edit_copy = exists(h + "/" + recovery::kEditFile);
+        bool edit_copy = exists(h + "/" + recovery::kEditFile);
         if (edit_copy) {
             std::string c = read_file(h + "/" + recovery::kEditFile);
             ASSERT_GE(c.size(), 16 + kEntryBody);
             EXPECT_EQ(c.substr(0, 16), "MBRECOV119970305");
             EXPECT_EQ(entry_lines(c.substr(16)).at(0).rfind("line 2", 0), 0u);
-            copy_state += " edit";
+            // Killed after the amended entry was stored: nothing to put aside.
+            bool gap_unused = false;
+            std::vector<std::string> now = day_entries(h, 5, &gap_unused);
+            edit_copy = std::find(now.begin(), now.end(), c.substr(16)) == now.end();
+            copy_state += edit_copy ? " edit" : " edit-stored";
         }
 
         // The next start: it puts an edit aside (a key for its notice), offers the
@@ -248,7 +252,8 @@ TEST(KillSweep, EveryKillLeavesWholeFilesAndLosesNoFinishedLine) {
         if (edit_copy) next += "{Enter}";
         if (offered) next += "n{Enter}";
         next += "{Up}{Enter}";
-        EXPECT_EQ(run(h, next, shots, -1), 0) << "the next start";
+        EXPECT_EQ(run(h, next, shots, -1), 0)
+            << "the next start, after a kill with the copy " << copy_state << ", keys " << next;
 
         // No temporary file or unfinished delete is left, in any folder of the home.
         std::vector<std::string> dirs = {h};

@@ -169,10 +169,13 @@ TEST_F(Recovery, StoredOrUnreadableCopiesAreNotOffered) {
     std::string copy = copy_of("19970314", "done", {"stored"});
     write_file("DATA/19970314", copy.substr(16));
     write_file(recovery::kFile, copy);
+    write_file(recovery::kEditFile, copy);  // an edit stored the same way
     keys("z");
     recovery::offer();
     EXPECT_EQ(testing_support::host().pending(), 1u);
     EXPECT_FALSE(exists(recovery::kFile));
+    EXPECT_FALSE(exists(recovery::kEditFile));
+    EXPECT_FALSE(exists("UNSTORED-19970314.TXT"));
     EXPECT_TRUE(text().empty());
 
     // A copy this program cannot read is set aside under another name.
