@@ -15,7 +15,11 @@ cmake --build build-asan -j"$jobs"
 # the program. Only those targets are built, to keep the run short.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMB_TSAN=ON -DMB_TESTS=ON -DMB_BENCH=OFF >/dev/null
 tsan_targets="test_music marubyeol"
-cmake --build build-tsan --target help | grep -q close_window && tsan_targets="$tsan_targets close_window"
+# The window tests' small X helpers, where the build has them.
+tsan_help=$(cmake --build build-tsan --target help)
+for t in close_window cursor_shown; do
+  case "$tsan_help" in *" $t"*) tsan_targets="$tsan_targets $t" ;; esac
+done
 cmake --build build-tsan -j"$jobs" --target $tsan_targets
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ./tests/music/test_music &&
   TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R '^Window\.')
