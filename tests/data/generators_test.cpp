@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +120,24 @@ TEST(Generators, SonggenRefusesSongsThatWouldNotPlayOrLoop) {
     ToolRun r = run(std::string(MB_SONGGEN) + " --instruments " + dir + "/ins.txt --out " + dir + "/out " + dir + "/ok.song");
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("modulator feedback of loud is 9, outside 0..7"), std::string::npos) << r.err;
+}
+
+// A sharp inside a line is a note; a '#' that starts a word begins a comment.
+TEST(Generators, SonggenReadsSharpsAndStopsAtComments) {
+    std::string dir = scratch();
+    put(dir + "/sharp.song", "song SHARP\ntitle Sharp # not in the title\nmode melodic\ntempo 100\nunit 2\nbar 8\n"
+                             "voice 0 flute\n C#5:4 F#5:4 | # G5:8 |\nend\n");
+    ToolRun r = run(std::string(MB_SONGGEN) + " --instruments " + kAssets + "/songs/instruments.txt --out " + dir + "/out " +
+                    dir + "/sharp.song");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream f(dir + "/out/SHARP.IMS", std::ios::binary);
+    std::string ims((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_GT(ims.size(), 71u);
+    EXPECT_EQ(ims.substr(6, 6), std::string("Sharp") + '\0');
+    std::vector<int> notes;
+    for (size_t i = 71; i + 2 < ims.size(); ++i)
+        if (uint8_t(ims[i]) == 0x90 && ims[i + 2] != 0) notes.push_back(uint8_t(ims[i + 1]));
+    EXPECT_EQ(notes, (std::vector<int>{73, 78}));
 }
 
 TEST(Generators, UserfileRefusesANameOrPasswordThatDoesNotFit) {

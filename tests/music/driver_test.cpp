@@ -1,12 +1,16 @@
 // The FM driver and the interval timer on the offline audio stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "fixtures.h"
 #include "platform/adlib.h"
 #include "platform/audio.h"
 #include "platform/pit.h"
+#include "tests/support/harness.h"
 
 using namespace music_fixtures;
 
@@ -230,4 +234,48 @@ TEST(Driver, BassDrumStrikesStartCleanly) {
     auto again = render(0.05);
     EXPECT_GT(rms(again, 0, again.size()), 1000);
     EXPECT_LT(largest_step(again, 882), 1500);
+}
+
+// Every instrument of the delivered standard bank, struck on a melodic voice from
+// silence and let go: the first two milliseconds of its attack and of its release step
+// no more than twice as far as the tone does around them (a cut wave steps many times
+// further), so no note clicks on or off.
+TEST(Driver, DeliveredInstrumentsStartAndStopWithoutASteppedEdge) {
+    std::string bank = testing_support::read_file(std::string(MB_DATA_DIR) + "/standard.bnk");
+    if (bank.size() < 28) GTEST_SKIP() << "no standard.bnk in " MB_DATA_DIR;
+    auto u16 = [&](size_t at) { return uint8_t(bank[at]) | uint8_t(bank[at + 1]) << 8; };
+    const size_t n = u16(8), list = u16(12) | u16(14) << 16, data = u16(16) | u16(18) << 16;
+    ASSERT_LE(data + 30 * n, bank.size());
+    auto largest_step = [](const std::vector<int16_t>& x, size_t from, size_t to) {
+        int m = 0;
+        for (size_t i = std::max<size_t>(from, 1); i < to; ++i) m = std::max(m, std::abs(x[i] - x[i - 1]));
+        return m;
+    };
+    int sounded = 0;
+    for (size_t k = 0; k < n; ++k) {
+        std::string name(&bank[list + 12 * k + 3]);
+        const size_t at = data + 30 * size_t(u16(list + 12 * k)) + 2;
+        std::vector<int16_t> t(28);
+        for (int i = 0; i < 28; ++i) t[size_t(i)] = int16_t(uint8_t(bank[at + size_t(i)]));
+        if (t[16] == 0) continue;  // no carrier attack: a one-operator drum, for a percussion voice only
+        for (int note : {48, 72}) {
+            SCOPED_TRACE(testing::Message() << name << " note " << note);
+            SoundColdInit(0x388);
+            SetMode(0);
+            SetVoiceTimbre(0, t.data());
+            SetVoiceVolume(0, 127);
+            render(0.02);
+            NoteOn(0, note);
+            auto on = render(0.3);
+            const size_t edge = audio::kRate / 500;  // 2 ms
+            ++sounded;
+            // the tone just after the attack, and just before the release
+            const int after = largest_step(on, edge, 10 * edge), before = largest_step(on, on.size() - 10 * edge, on.size());
+            EXPECT_LE(largest_step(on, 0, edge), std::max(300, 2 * after)) << "attack";
+            NoteOff(0);
+            auto off = render(0.05);
+            EXPECT_LE(largest_step(off, 0, edge), std::max(300, 2 * before)) << "release";
+        }
+    }
+    EXPECT_GT(sounded, 10);
 }

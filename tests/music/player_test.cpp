@@ -1,10 +1,13 @@
 // The song player through its switch, with songs and banks written in their file layouts.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -286,4 +289,38 @@ TEST_F(Player, StartsAndStopsWhileAnAudioThreadRenders) {
     stream.join();
     EXPECT_GT(audio::samples_rendered(), before);
     EXPECT_FALSE(g_keys.empty());  // the notes were struck on the audio thread
+}
+
+// Every delivered song, played for a round and into its loop: no sample reaches the
+// top of the range, and the level stays near the others' (none drowns or whispers).
+TEST_F(Player, DeliveredSongsPlayAtASimilarLevelWithoutClipping) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir((dos::data_dir() + "/IMS").c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n.size() > 4 && n.substr(n.size() - 4) == ".IMS") names.push_back(n.substr(0, n.size() - 4));
+        }
+        closedir(d);
+    }
+    if (names.empty()) GTEST_SKIP() << "no delivered songs in " << dos::data_dir();
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        const std::string from = dos::data_dir() + "/IMS/" + name;
+        write_file("IMS/TEST.IMS", testing_support::read_file(from + ".IMS"));
+        write_file("IMS/TEST.BNK", testing_support::read_file(from + ".BNK"));
+        playboy();
+        ASSERT_EQ(Return_playims(), 1);
+        auto x = render(140.0);  // longer than any round
+        playboy();
+        int peak = 0;
+        double sum = 0;
+        for (int16_t v : x) {
+            peak = std::max(peak, std::abs(int(v)));
+            sum += double(v) * v;
+        }
+        EXPECT_LT(peak, 30000);
+        const double level = std::sqrt(sum / double(x.size()));
+        EXPECT_GT(level, 1000.0);
+        EXPECT_LT(level, 5000.0);
+    }
 }

@@ -5,7 +5,7 @@
 // Each SONG becomes DIR/<name>.IMS and DIR/<name>.BNK (the bank of the song's
 // own name, with just its instruments). Every --bank FILE gets all instruments.
 //
-// Song source, one statement a line, '#' starts a comment:
+// Song source, one statement a line; a '#' at the start of a word starts a comment:
 //   song NAME            file name stem, at most 8 characters
 //   title TEXT           the song name stored in the file (30 bytes)
 //   mode melodic|percussive
@@ -45,8 +45,15 @@ std::string upper(std::string s) {
     return s;
 }
 
+// Where a comment starts: a '#' at the start of a word (a sharp, as in F#4, is not one).
+size_t comment_at(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) return i;
+    return std::string::npos;
+}
+
 std::vector<std::string> words(const std::string& line) {
-    std::string body = line.substr(0, line.find('#'));
+    std::string body = line.substr(0, comment_at(line));
     std::istringstream in(body);
     std::vector<std::string> w;
     std::string t;
@@ -147,7 +154,8 @@ Song parse_song(const std::string& path) {
         if (k == "song") { need(2); s.name = w[1]; }
         else if (k == "title") {
             auto p = line.find("title");
-            s.title = line.substr(p + 5, line.find('#') == std::string::npos ? std::string::npos : line.find('#') - p - 5);
+            auto hash = comment_at(line);
+            s.title = line.substr(p + 5, hash == std::string::npos ? std::string::npos : hash - p - 5);
             while (!s.title.empty() && std::isspace(static_cast<unsigned char>(s.title.front()))) s.title.erase(0, 1);
             while (!s.title.empty() && std::isspace(static_cast<unsigned char>(s.title.back()))) s.title.pop_back();
             if (s.title.size() > 29) fail(where + "the title holds at most 29 bytes");
