@@ -47,12 +47,6 @@ int getch() {
 
 int kbhit() { return g_pending_scan || keys::waiting(); }
 
-int getxch() {
-    host::KeyEvent ev;
-    keys::read(ev);
-    return ev.code;
-}
-
 int any_key() {
     static const char site = 0;
     mouse::Scope any(&site, [](const host::KeyEvent& ev) -> std::vector<int> {
@@ -651,10 +645,6 @@ void exit_program(int code) {
 
 ffblk::~ffblk() {
     if (dir_) ::closedir(static_cast<DIR*>(dir_));
-}
-
-namespace {
-std::string g_unused;
 }
 
 int findnext(ffblk* f) {

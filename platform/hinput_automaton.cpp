@@ -25,15 +25,14 @@ Kind g_kinds[3][128];
 void init() {
     if (g_ic) return;
     hangul_init();
-    const std::string paths[] = {dos::data_dir() + "/keyboards/" + kFile389,
-                                 std::string(MB_SOURCE_DIR) + "/platform/keyboards/" + kFile389};
-    for (const std::string& p : paths) {
-        if (!dos::is_regular_file(p)) continue;  // a directory or FIFO would hold the reader
-        if (HangulKeyboard* kb = hangul_keyboard_new_from_file(p.c_str())) {
+    // The 3-set 389 layout is a keyboard file of the data folder.
+    const std::string path = dos::data_dir() + "/keyboards/" + kFile389;
+    // a directory or FIFO would hold the reader
+    if (dos::is_regular_file(path)) {
+        if (HangulKeyboard* kb = hangul_keyboard_new_from_file(path.c_str())) {
             const char* id = hangul_keyboard_list_register_keyboard(kb);
             g_have389 = id && std::string(id) == t389.id;
-            if (g_have389) break;
-            hangul_keyboard_delete(kb);
+            if (!g_have389) hangul_keyboard_delete(kb);
         }
     }
     g_ic = hangul_ic_new("2");

@@ -67,23 +67,11 @@ std::string from_utf8(std::string_view s, char repl) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        uint32_t cp;
-        size_t len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-        else { out += repl; ++i; continue; }
-        if (i + len > s.size()) { out += repl; break; }
-        bool ok = true;
-        for (size_t k = 1; k < len; ++k) {
-            unsigned char t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) { ok = false; break; }
-            cp = cp << 6 | (t & 0x3F);
-        }
-        if (!ok) { out += repl; ++i; continue; }
-        i += len;
+        const utf8::Char ch = utf8::decode(s.data(), s.size(), i);
+        if (ch.read == utf8::Read::Cut) { out += repl; break; }
+        if (ch.read == utf8::Read::Bad) { out += repl; ++i; continue; }
+        const uint32_t cp = ch.cp;
+        i += ch.len;
         if (cp < 0x80) { out += char(cp); continue; }
         uint16_t j = from_unicode(cp);
         if (j == 0) { out += repl; continue; }
@@ -112,18 +100,12 @@ bool valid_utf8(std::string_view s, bool cut_end) {
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) { ++i; continue; }
-        size_t len;
-        uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-        else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-        else return false;
-        if (i + len > s.size()) return cut_end;
-        for (size_t k = 1; k < len; ++k) {
-            unsigned char t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            cp = cp << 6 | (t & 0x3F);
-        }
+        if (c < 0xC2 || c > 0xF4) return false;  // C0, C1: overlong; above F4: past U+10FFFF
+        const utf8::Char ch = utf8::decode(s.data(), s.size(), i);
+        if (ch.read == utf8::Read::Cut) return cut_end;
+        if (ch.read == utf8::Read::Bad) return false;
+        const size_t len = ch.len;
+        const uint32_t cp = ch.cp;
         if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
             return false;
         i += len;

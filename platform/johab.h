@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "utf8.h"
+
 namespace johab {
 
 struct SymbolRow { uint32_t cp; uint16_t code; };
@@ -88,15 +90,10 @@ consteval auto convert() {
     Out<N> r{};
     size_t o = 0;
     for (size_t i = 0; i + 1 < N;) {
-        unsigned char c = static_cast<unsigned char>(L.s[i]);
-        uint32_t cp;
-        size_t len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-        else { cp = c & 0x07; len = 4; }
-        for (size_t k = 1; k < len; ++k) cp = cp << 6 | (static_cast<unsigned char>(L.s[i + k]) & 0x3F);
-        i += len;
+        const utf8::Char ch = utf8::decode(L.s, N - 1, i);
+        if (ch.read != utf8::Read::Ok) not_encodable();
+        const uint32_t cp = ch.cp;
+        i += ch.len;
         if (cp < 0x80) { r.d[o++] = char(cp); continue; }
         uint16_t j = from_unicode(cp);
         if (j == 0) not_encodable();

@@ -10,7 +10,8 @@ const int kIconW = 104, kIconH = 28;
 
 enum class Glyph { Text, Insert, Overwrite, Check, Cross };
 
-struct IconSpec {
+// One of the editor's status icons: its file, its label and the glyph beside it.
+struct StatusIcon {
     const char* file;
     const char* label;
     Glyph glyph;
@@ -27,7 +28,7 @@ void key_cap(Canvas& c, const Studio& s, int x0, int y0, int x1, int y1) {
     c.put(x0 - 1, y1 + 1, s("icon.0")); c.put(x1 + 1, y1 + 1, s("icon.0"));
 }
 
-Canvas icon(const Studio& s, const IconSpec& spec) {
+Canvas icon(const Studio& s, const StatusIcon& spec) {
     Canvas c(kIconW, kIconH, s("icon.0"));
     c.fill([&](int x, int y) { return ramp_at({s("icon.1"), s("icon.0")}, 0.9 - y / 40.0, x, y); });
     c.rect(0, 0, kIconW - 1, kIconH - 1, s("night.ink"));
@@ -82,7 +83,7 @@ Canvas icon(const Studio& s, const IconSpec& spec) {
     return c;
 }
 
-const IconSpec kIcons[] = {
+const StatusIcon kIcons[] = {
     {"PULLOK.ZIC", "풀어쓰기", Glyph::Text, "ㄱㅏ", "vermilion"},
     {"PULLNO.ZIC", "모아쓰기", Glyph::Text, "가", "vermilion"},
     {"KOREAN.ZIC", "한글", Glyph::Text, "한", "sky.day.2"},

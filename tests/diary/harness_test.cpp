@@ -63,15 +63,15 @@ TEST(Harness, WriteStoreTwiceCheckAndErase) {
     EXPECT_EQ(read_file(home + "/DATA/39970330"), head(h));  // erased: the title alone
 }
 
-// The same road with ASCII text, for as long as the line input has no Hangul.
+// The same road typed in English (Shift+Space first), with per cent signs that no
+// format may read.
 TEST(Harness, WriteStoreTwiceCheckAndEraseInAscii) {
     setup();
-    if (hangul_input_ready()) GTEST_SKIP() << "covered by the Hangul run";
     std::string home = ready_home();
     std::string shots = home + "-shots";
     std::string bksp;
     for (int i = 0; i < kTitleMax; ++i) bksp += "{Bksp}";
-    std::string script = "{Enter}{Right}{Enter}" + bksp + "Spring 100%{shot title}{Enter}"
+    std::string script = "{Enter}{Right}{Enter}{Shift+Space}" + bksp + "Spring 100%{shot title}{Enter}"
                          "Dear diary,{Enter}{Enter}a 100% fine day{shot editor}{Esc}"
                          "{Down}{Down}{Down}{Down}{Enter}{Enter}"
                          "{Up}{Up}{Enter}{shot check}{Enter}"
@@ -80,12 +80,13 @@ TEST(Harness, WriteStoreTwiceCheckAndEraseInAscii) {
                          "{Down}{Down}{Enter}"
                          "{Left}{Up}{Enter}";
     ASSERT_EQ(run_harness(home, script, shots, "--date 1997-03-30"), 0);
+    // the title as its field holds it: filled out with blanks
     NEWMARU h{};
-    std::strcpy(h.title, "Spring 100%");
+    std::snprintf(h.title, sizeof h.title, "%-*s", kTitleMax, "Spring 100%");
     std::string want = head(h) + rev("Dear diary,") + "\r\n\r\n" + rev("a 100% fine day") + "\r\n";
     EXPECT_EQ(read_file(home + "/DATA/19970330"), want);
     EXPECT_EQ(read_file(home + "/DATA/29970330"), want);
-    EXPECT_EQ(read_file(home + "/DATA/39970330"), head(h));
+    EXPECT_EQ(read_file(home + "/DATA/39970330"), head(h));  // erased: the title alone
 }
 
 // Typed text saved as a text file, loaded, saved again, loaded again and stored:

@@ -1,6 +1,7 @@
 #include "text.h"
 
 #include "files.h"
+#include "../../platform/utf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -21,17 +22,10 @@ static FT_Library library() {
 static std::vector<uint32_t> decode_utf8(const std::string& s) {
     std::vector<uint32_t> out;
     for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        uint32_t cp;
-        size_t len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-        else { cp = c & 0x07; len = 4; }
-        if (i + len > s.size()) fail("broken UTF-8 in text '" + s + "'");
-        for (size_t k = 1; k < len; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += len;
+        const utf8::Char ch = utf8::decode(s.data(), s.size(), i);
+        if (ch.read != utf8::Read::Ok) fail("broken UTF-8 in text '" + s + "'");
+        out.push_back(ch.cp);
+        i += ch.len;
     }
     return out;
 }
