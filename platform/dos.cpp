@@ -408,17 +408,29 @@ bool make_owner_only(const std::string& dir, bool subdirs) {
 }
 
 Lock lock_dir(const std::string& dir) {
-    static int held = -1;  // kept open for the rest of the process
-    if (held >= 0) return Lock::Held;
+    // The directories this process holds, by identity, each kept open for the rest
+    // of the process.
+    struct Held { dev_t dev; ino_t ino; };
+    static std::vector<Held> held;
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Lock::Unavailable;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return Lock::Unavailable;
+    }
+    for (const Held& h : held)
+        if (h.dev == st.st_dev && h.ino == st.st_ino) {
+            ::close(fd);
+            return Lock::Held;
+        }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         bool busy = errno == EWOULDBLOCK;
         ::close(fd);
         return busy ? Lock::InUse : Lock::Unavailable;
     }
-    held = fd;
+    held.push_back({st.st_dev, st.st_ino});
     return Lock::Held;
 }
 

@@ -118,8 +118,9 @@ std::string dir_of(const std::string& path);
 bool make_owner_only(const std::string& dir, bool subdirs = false);
 
 // An exclusive lock on a directory itself (no file is made for it), held until
-// the process ends; a kill releases it too. One directory per process. Unavailable
-// where the file system has no such locks.
+// the process ends; a kill releases it too. A process may hold several; asking
+// again for one it holds says Held. Unavailable where the file system has no such
+// locks.
 enum class Lock { Held, InUse, Unavailable };
 Lock lock_dir(const std::string& dir);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -177,6 +179,23 @@ TEST(Files, TheHomeLockIsHeldByOneProcessAndGoesWithIt) {
     ::waitpid(other, nullptr, 0);
     EXPECT_EQ(dos::lock_dir(home), dos::Lock::Held);
     EXPECT_EQ(names(home), (std::set<std::string>{"DATA", "IMS"}));  // the lock makes no file
+}
+
+// A process that opens a second home (the command line's tests, a forked helper)
+// holds that one too, not only the first.
+TEST(Files, EachHomeLockedInOneProcessIsHeld) {
+    std::string first = testing_support::fresh_home();
+    std::string second = first + "-second";
+    ASSERT_EQ(::mkdir(second.c_str(), 0700), 0);
+    EXPECT_EQ(dos::lock_dir(first), dos::Lock::Held);
+    EXPECT_EQ(dos::lock_dir(first), dos::Lock::Held);  // again: still ours
+    EXPECT_EQ(dos::lock_dir(second), dos::Lock::Held);
+    for (const std::string& dir : {first, second}) {
+        int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << dir << " is not locked";
+        ::close(fd);
+    }
 }
 
 TEST(Files, OwnerOnlyFoldersWithoutFollowingLinks) {
