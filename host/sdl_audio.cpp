@@ -13,7 +13,12 @@ int buffer_samples() {
         int n = std::atoi(s);
         if (n >= 256 && n <= 16384) return n;
     }
-    return 2048;
+    return 4096;
+}
+
+uint64_t steady_us() {
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch()).count());
 }
 }  // namespace
 
@@ -47,6 +52,8 @@ void SdlAudio::open_device() {
         no_device_ = true;
         return;
     }
+    span_end_us_ = 0;
+    audio::set_clock(&steady_us);
     SDL_PauseAudioDevice(dev_, 0);
 }
 
@@ -58,7 +65,12 @@ void SdlAudio::close_device() {
 
 void SdlAudio::fill(void* self, Uint8* stream, int len) {
     auto* a = static_cast<SdlAudio*>(self);
-    audio::render(reinterpret_cast<int16_t*>(stream), len / 2);
+    // the buffer stands for the time since the last one; it plays a buffer later
+    const int frames = len / 2;
+    const uint64_t now = steady_us(), length = uint64_t(frames) * 1000000u / audio::kRate;
+    const uint64_t from = a->span_end_us_ && now - a->span_end_us_ < 2 * length ? a->span_end_us_ : now - length;
+    audio::render_span(reinterpret_cast<int16_t*>(stream), frames, from, now);
+    a->span_end_us_ = now;
     if (audio::idle_samples() >= audio::kLingerSamples && a->event_ != Uint32(-1) && !a->idle_told_.exchange(true)) {
         SDL_Event e{};
         e.type = a->event_;

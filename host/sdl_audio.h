@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -32,6 +33,7 @@ private:
     bool no_device_ = false;     // none could be opened: the ticker times the stream
     SDL_AudioDeviceID dev_ = 0;
     std::atomic<bool> idle_told_{false};
+    uint64_t span_end_us_ = 0;   // where the last buffer's time ended (audio thread)
     std::thread ticker_;
     std::mutex tick_mx_;
     std::condition_variable tick_cv_;

@@ -9,7 +9,15 @@ namespace {
 std::recursive_mutex g_lock;
 std::vector<Source*> g_sources;
 // Read without the lock by the foreground, so atomic.
-std::atomic<unsigned> g_hz{0};
+std::atomic<unsigned> g_hz{0};    // the speaker as the stream plays it now
+std::atomic<unsigned> g_want{0};  // the speaker as last asked for
+// Speaker changes stamped with the host's clock, not played yet.
+struct Change {
+    uint64_t us;
+    unsigned hz;
+};
+std::vector<Change> g_changes;
+uint64_t (*g_clock)() = nullptr;
 std::atomic<uint64_t> g_samples{0};
 double g_phase = 0;
 std::atomic<uint64_t> g_idle{0};
@@ -31,16 +39,23 @@ void remove_source(Source* s) {
 
 void speaker(unsigned hz) {
     std::lock_guard<std::recursive_mutex> g(g_lock);
-    g_hz = hz;
+    g_want = hz;
+    if (g_clock) g_changes.push_back({g_clock(), hz});
+    else g_hz = hz;
 }
 
-unsigned speaker_hz() { return g_hz; }
+unsigned speaker_hz() { return g_want; }
+
+void set_clock(uint64_t (*now_us)()) {
+    std::lock_guard<std::recursive_mutex> g(g_lock);
+    g_clock = now_us;
+}
 
 uint64_t samples_rendered() { return g_samples; }
 
 bool busy() {
     std::lock_guard<std::recursive_mutex> g(g_lock);
-    if (g_hz > 0) return true;
+    if (g_hz > 0 || !g_changes.empty()) return true;
     for (Source* s : g_sources)
         if (s->busy()) return true;
     return false;
@@ -54,8 +69,37 @@ void skip(int frames) {
     g_idle += uint64_t(frames);
 }
 
+namespace {
+// Plays the changes due before `until` (all of them with 0): the last one holds.
+void take_changes(uint64_t until) {
+    size_t n = 0;
+    while (n < g_changes.size() && (until == 0 || g_changes[n].us < until)) g_hz = g_changes[n++].hz;
+    g_changes.erase(g_changes.begin(), g_changes.begin() + long(n));
+}
+
+void square(int from, int to) {
+    const unsigned hz = g_hz;
+    if (hz == 0 || hz >= kRate / 2) return;
+    const double step = double(hz) / kRate;
+    for (int i = from; i < to; ++i) {
+        g_mix[size_t(i)] += g_phase < 0.5 ? kSpeakerLevel : -kSpeakerLevel;
+        g_phase += step;
+        if (g_phase >= 1.0) g_phase -= 1.0;
+    }
+}
+
+void finish(int16_t* out, int frames) {
+    for (Source* s : g_sources) s->mix(g_mix.data(), frames);
+    for (int i = 0; i < frames; ++i) out[i] = int16_t(std::clamp(g_mix[size_t(i)], -32768, 32767));
+    g_samples += uint64_t(frames);
+    if (busy()) g_idle = 0;
+    else g_idle += uint64_t(frames);
+}
+}  // namespace
+
 void run_unheard(int frames) {
     std::lock_guard<std::recursive_mutex> g(g_lock);
+    take_changes(0);
     for (Source* s : g_sources) s->mix(nullptr, frames);
     g_samples += uint64_t(frames);
     if (busy()) g_idle = 0;
@@ -65,19 +109,25 @@ void run_unheard(int frames) {
 void render(int16_t* out, int frames) {
     std::lock_guard<std::recursive_mutex> g(g_lock);
     g_mix.assign(size_t(frames), 0);
-    const unsigned hz = g_hz;
-    if (hz > 0 && hz < kRate / 2) {
-        double step = double(hz) / kRate;
-        for (int i = 0; i < frames; ++i) {
-            g_mix[size_t(i)] += g_phase < 0.5 ? kSpeakerLevel : -kSpeakerLevel;
-            g_phase += step;
-            if (g_phase >= 1.0) g_phase -= 1.0;
-        }
+    take_changes(0);
+    square(0, frames);
+    finish(out, frames);
+}
+
+void render_span(int16_t* out, int frames, uint64_t from_us, uint64_t to_us) {
+    std::lock_guard<std::recursive_mutex> g(g_lock);
+    g_mix.assign(size_t(frames), 0);
+    int at = 0;
+    while (!g_changes.empty() && g_changes.front().us < to_us) {
+        const uint64_t us = g_changes.front().us;
+        int pos = us <= from_us || to_us <= from_us ? 0 : int(uint64_t(frames) * (us - from_us) / (to_us - from_us));
+        pos = std::clamp(pos, at, frames);
+        square(at, pos);
+        at = pos;
+        g_hz = g_changes.front().hz;
+        g_changes.erase(g_changes.begin());
     }
-    for (Source* s : g_sources) s->mix(g_mix.data(), frames);
-    for (int i = 0; i < frames; ++i) out[i] = int16_t(std::clamp(g_mix[size_t(i)], -32768, 32767));
-    g_samples += uint64_t(frames);
-    if (busy()) g_idle = 0;
-    else g_idle += uint64_t(frames);
+    square(at, frames);
+    finish(out, frames);
 }
 }  // namespace audio

@@ -42,7 +42,15 @@ inline constexpr uint64_t kLingerSamples = kRate / 2;
 // for a host whose device is stopped).
 void skip(int frames);
 
-// Speaker state: 0 = silent.
+// Renders `frames` samples that stand for the host's time from_us <= t < to_us: a
+// speaker change stamped in that time sounds at its place in them, so tones keep their
+// lengths whatever the size of the host's buffers.
+void render_span(int16_t* out, int frames, uint64_t from_us, uint64_t to_us);
+// The host's clock in microseconds; once set, speaker changes are stamped with it and
+// wait for render_span to place them (render and run_unheard play them at once).
+void set_clock(uint64_t (*now_us)());
+
+// Speaker state: 0 = silent. speaker_hz() is the state last asked for.
 void speaker(unsigned hz);
 unsigned speaker_hz();
 }  // namespace audio

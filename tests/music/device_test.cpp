@@ -109,6 +109,44 @@ TEST_F(Device, UnheardTheMusicTimerStillRuns) {
     adlib::set_trace({});
 }
 
+// A host with large buffers: speaker changes stamped with its clock sound at their
+// place in the buffer that stands for their time, so a tone keeps its length.
+TEST(SpeakerTiming, StampedChangesKeepTheirPlaceInLargeBuffers) {
+    static uint64_t fake_us = 0;
+    audio::speaker(0);
+    for (int i = 0; i < 40; ++i) audio::run_unheard(audio::kRate / 10);  // whatever rang dies away
+    ASSERT_FALSE(audio::busy());
+    audio::set_clock([] { return fake_us; });
+    const int frames = 4096;  // about 93 ms a buffer
+    const uint64_t len = uint64_t(frames) * 1000000u / audio::kRate;
+    std::vector<int16_t> all, buf(frames);
+    uint64_t t = 1000000;
+    auto play = [&] {
+        audio::render_span(buf.data(), frames, t, t + len);
+        all.insert(all.end(), buf.begin(), buf.end());
+        t += len;
+    };
+    play();
+    fake_us = t + 20000;  // 20 ms into the next buffer's time
+    audio::speaker(3000);
+    EXPECT_EQ(audio::speaker_hz(), 3000u);
+    fake_us += 54945;           // one clock tick later, in the next buffer
+    audio::speaker(0);
+    play();  // the buffers that stand for those times come after the changes
+    play();
+    play();
+    audio::set_clock(nullptr);
+    size_t first = all.size(), last = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] != 0) {
+            first = std::min(first, i);
+            last = i;
+        }
+    // the tone starts 20 ms into the second buffer and lasts one tick
+    EXPECT_NEAR(double(first), double(frames) + 0.020 * audio::kRate, 2.0);
+    EXPECT_NEAR(double(last + 1 - first), 0.054945 * audio::kRate, 16.0);  // within a period
+}
+
 // The whole program with music started, stopped and started again, the eye's blinks and
 // the choice sweep: the stream with the device stopped between sounds is the stream of
 // a device that never stops, sample for sample, and the music starts and ends smoothly.
