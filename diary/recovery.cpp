@@ -301,13 +301,6 @@ void unpark() {
 
 bool parked() { return g_is_parked; }
 
-void with_page(void (*fn)()) {
-    on_page([fn] {
-        fn();
-        return 0;
-    });
-}
-
 std::string put_aside(const std::string& stem) {
     std::string bytes;
     size_t n = strnlen(NewMaru.title, sizeof NewMaru.title);

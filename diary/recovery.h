@@ -35,8 +35,6 @@ void page_day(int& year, int& month, int& day);
 void park();
 void unpark();
 bool parked();
-// Runs fn with today's page as the current entry, also while it is parked.
-void with_page(void (*fn)());
 
 // The calendar's editor on a borrowed entry (amend, or add for a past day): from
 // edit_begin to edit_end, keep() also keeps a copy of that text, in kEditFile,
@@ -46,6 +44,7 @@ void with_page(void (*fn)());
 inline constexpr const char* kEditFile = "RECOVER2.KVA";
 void edit_begin(int year, int month, int day);
 void edit_end();
+// True when the calendar's editor holds a changed text.
 bool edit_unsaved();
 
 // Writes the current entry as a plain text file in the diary home named
