@@ -240,7 +240,8 @@ void Set_enviroment() {
     for (int i : {0, 1, 2, 3, 4, 5, 7, 8}) rows[i].take(i);
     uint8_t* row9 = Screen_save(kRowX, row_top(9), kRowX + kRowW - 1, row_top(9) + 21);
     // Row 6 too: its marks, one per byte, are drawn anew on a clean row after a change.
-    uint8_t* row6 = Screen_save(kRowX, row_top(6), kRowX + kRowW - 1, row_top(6) + 21);
+    // One line taller, as the entry bar reaches the first line of row 7.
+    uint8_t* row6 = Screen_save(kRowX, row_top(6), kRowX + kRowW - 1, row_top(6) + 22);
     Init_setting(epx, epy);
 
     int last = 0;

@@ -121,6 +121,15 @@ TEST(Settings, PasswordAndDirectoryItems) {
             else EXPECT_LT(bar, 30) << name << " cell " << cell;  // only what the picture under has
         }
     }
+    // Beside the new marks the row is as it was before the change: nothing of the
+    // eight-cell entry bar stays, down to its lowest line.
+    const std::string before = testing_support::shot_path("settings_open");
+    const std::string after = testing_support::shot_path("settings_password");
+    int changed = 0;
+    for (int y = 223; y < 250; ++y)
+        for (int x = marks_x + 8 * 3; x < marks_x + 8 * 8; ++x)
+            changed += testing_support::png_index(before, x, y) != testing_support::png_index(after, x, y);
+    EXPECT_EQ(changed, 0);
 
     Visit w;
     _hangulmode = 0;
