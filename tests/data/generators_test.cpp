@@ -122,11 +122,12 @@ TEST(Generators, SonggenRefusesSongsThatWouldNotPlayOrLoop) {
     EXPECT_NE(r.err.find("modulator feedback of loud is 9, outside 0..7"), std::string::npos) << r.err;
 }
 
-// A sharp inside a line is a note; a '#' that starts a word begins a comment.
-TEST(Generators, SonggenReadsSharpsAndStopsAtComments) {
+// A sharp inside a line is a note; a '#' that starts a word begins a comment; 'end'
+// closes a voice at the end of its last line too.
+TEST(Generators, SonggenReadsSharpsCommentsAndEnds) {
     std::string dir = scratch();
     put(dir + "/sharp.song", "song SHARP\ntitle Sharp # not in the title\nmode melodic\ntempo 100\nunit 2\nbar 8\n"
-                             "voice 0 flute\n C#5:4 F#5:4 | # G5:8 |\nend\n");
+                             "voice 0 flute\n C#5:4 F#5:4 | # G5:8 |\n r:8 | end\n");
     ToolRun r = run(std::string(MB_SONGGEN) + " --instruments " + kAssets + "/songs/instruments.txt --out " + dir + "/out " +
                     dir + "/sharp.song");
     ASSERT_EQ(r.code, 0) << r.err;

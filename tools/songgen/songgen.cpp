@@ -145,8 +145,10 @@ Song parse_song(const std::string& path) {
         if (w.empty()) continue;
         std::string where = path + ":" + std::to_string(lineno) + ": ";
         if (body) {
-            if (w[0] == "end" && w.size() == 1) { body = nullptr; continue; }
-            body->insert(body->end(), w.begin(), w.end());
+            // 'end' closes the phrase or voice, alone or at the end of its last line
+            bool closed = w.back() == "end";
+            body->insert(body->end(), w.begin(), closed ? w.end() - 1 : w.end());
+            if (closed) body = nullptr;
             continue;
         }
         const std::string& k = w[0];
