@@ -151,8 +151,11 @@ void run() {
     Change_Cursor();
     hsetoutputmode(_putORfont16);
     Creat_YATOP_KOR();
-    // Settings that cannot be read do not say the password may be skipped.
-    if (asks_password(Return_Pass_On_Off()) || (Settings_damaged() && user_data.password[0]))
+    // Settings that cannot be read, or whose start-up option is none of the eight,
+    // do not say the password may be skipped.
+    const int options = Return_Pass_On_Off();
+    const bool damaged = Settings_damaged() || options < 0 || options > 7;
+    if (asks_password(options) || (damaged && user_data.password[0]))
         Input_Password(1);
     recovery::offer();
     if (starts_music(Return_Pass_On_Off())) playboy();

@@ -71,9 +71,17 @@ TEST(Startup, OutOfRangeSettingsStillStart) {
     write_file(home + "/dalmuri.cfg", std::string(reinterpret_cast<char*>(&c), sizeof c));
     std::string user(26, 'A');
     write_file(home + "/yatop.kor", user);
-    // pass_on_off 8 asks nothing: straight to the menu, then the settings screen.
-    EXPECT_EQ(run_harness(home, "{Enter}{Down}{Enter}{shot settings-bad}{Esc}{Up}{Up}{Enter}", home + "-shots"), 0);
+    // A start-up option that is none of the eight says nothing of the password, so
+    // the password of the user file is asked: a wrong one ends the program, the right
+    // one goes to the menu, then the settings screen.
+    EXPECT_EQ(run_harness(home, "{Enter}AAAAAAAB{Enter}{Enter}", ""), 1);
+    EXPECT_EQ(run_harness(home, "{Enter}AAAAAAAA{Enter}{Enter}{Down}{Enter}{shot settings-bad}{Esc}{Up}{Up}{Enter}",
+                          home + "-shots"),
+              0);
     EXPECT_EQ(read_file(home + "/yatop.kor"), user);
+    // Without a password in the user file it asks nothing.
+    write_file(home + "/yatop.kor", std::string(17, 'A') + std::string(9, '\0'));
+    EXPECT_EQ(run_harness(home, "{Enter}{Down}{Enter}{Esc}{Up}{Up}{Enter}", ""), 0);
 }
 
 TEST(Startup, SettingsThatCannotBeReadStillAskThePassword) {
