@@ -2,6 +2,8 @@
 // and the conversion of the screen into window pixels at scale 2.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -58,6 +60,28 @@ void BM_ScreenToWindowPixelsScale2(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_ScreenToWindowPixelsScale2)->Unit(benchmark::kMicrosecond);
+
+// What the window does for a frame: find what changed against the frame it shows,
+// convert that, and keep it as shown. Arg 0: the whole screen changed; 16: one text row.
+void BM_ChangedPartToWindowScale2(benchmark::State& st) {
+    setup();
+    uint32_t lut[256];
+    for (int i = 0; i < 256; ++i) lut[i] = 0xFF000000u | uint32_t(i * 0x010101);
+    std::vector<uint8_t> dst(1280 * 960 * 4);
+    static uint8_t shown[480][640];
+    const int rows = int(st.range(0)) ? int(st.range(0)) : 480;
+    uint8_t v = 0;
+    for (auto _ : st) {
+        ++v;
+        for (int y = 200; y < 200 + rows && y < 480; ++y) std::memset(shown[y], v, 640);  // unlike the screen
+        for (const blit::Rect& r : blit::changes(screen::pixels, shown, 16, rows == 480 ? 0 : 200, rows == 480 ? 480 : 200 + rows)) {
+            blit::scale32(screen::pixels, lut, dst.data(), 1280 * 4, 2, r.x0, r.y0, r.x1, r.y1);
+            std::memcpy(shown[r.y0], screen::pixels[r.y0], size_t(r.y1 - r.y0) * 640);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ChangedPartToWindowScale2)->Arg(0)->Arg(16)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

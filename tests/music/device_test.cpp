@@ -25,7 +25,6 @@ using testing_support::run_harness;
 using testing_support::write_file;
 
 namespace {
-std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 std::vector<int16_t> samples(const std::string& wav) {
     std::vector<int16_t> s;

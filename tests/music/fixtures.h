@@ -11,6 +11,8 @@
 namespace music_fixtures {
 using Bytes = std::vector<uint8_t>;
 
+inline std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
 inline void put16(Bytes& b, size_t at, int v) {
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);

@@ -19,7 +19,6 @@ using namespace music_fixtures;
 using testing_support::write_file;
 
 namespace {
-std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 Song base_song() {
     Song s;

@@ -19,7 +19,6 @@ using testing_support::run_harness;
 using testing_support::write_file;
 
 namespace {
-std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 std::string new_home(int pass_on_off) {
     std::string h = testing_support::fresh_home() + "/h";

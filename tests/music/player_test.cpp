@@ -27,7 +27,6 @@ using namespace music_fixtures;
 using testing_support::write_file;
 
 namespace {
-std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 std::vector<int16_t> render(double seconds) {
     std::vector<int16_t> out(size_t(seconds * audio::kRate));
