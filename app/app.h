@@ -12,7 +12,9 @@ void connect_toolkit();
 }  // namespace app
 
 extern pulldown_qds_struct menu_data;
+// Draws the three menu bar titles at random.
 void Random_Menu();
+// Seeds the random numbers from the time of day.
 void randomize();
 // What the quit item and the window's close button do: with unsaved text asks
 // first (and returns when the user goes back); then stops the music and ends the

@@ -5,7 +5,9 @@
 extern int temp_win_x;
 extern int temp_win_y;
 
+// The text, cursor and paper colour items of the settings screen at (px, py).
 void Font_color_256(int px, int py, const void* screen);
 void Cursor_color_256(int px, int py, const void* screen);
 void Paper_color_256(int px, int py, const void* screen);
+// The paper colour selector alone (the table already shown).
 void Hot_angry(int px, int py, const void* screen);

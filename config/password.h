@@ -3,10 +3,16 @@
 
 #include <cstddef>
 
+// Asks for the password until it is right: mode 1 at start-up (a wrong one ends
+// the program), 2 from the privacy screen.
 void Input_Password(int mode);
+// Runs first-use setup when the user record still holds the first-use password.
 void Creat_YATOP_KOR();
+// First-use setup: a new password, the user's name, whether a sound card is present.
 void First_use();
+// The password item of the settings screen.
 void Change_password(int px, int py);
+// The start-up options chooser (password, music, sound effects) of the settings screen.
 void Pass_On_Off(int px, int py, const void* screen);
 
 // Empty hooks put into the screen library while a line is typed outside the editor.

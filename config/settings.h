@@ -1,8 +1,11 @@
 // The settings screen.
 #pragma once
 
+// The settings screen, from the main menu.
 void Set_enviroment();
+// Draws the value texts of all eleven rows for the screen at (px, py).
 void Init_setting(int px, int py);
+// The diary directory dialogue of the settings screen.
 void input_data_directory();
 // The music file choice of the settings screen (its value row is row 8).
 void choose_music_file();

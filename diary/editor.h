@@ -3,8 +3,11 @@
 
 #include <cstdint>
 
+// The editor: the book page, the title, then the text line by line until ESC.
 void newedit();
+// Asks for the title of the current entry.
 void input_title();
+// The editor's hooks in the library: its control keys and its two mode indicators.
 void ctrlkey_proc(int* key);
 void hookinsertmodetoggle(bool insert);
 void hookhangulmodetoggle(bool hangul);

@@ -3,7 +3,9 @@
 
 #include "ui/boxes.h"
 
+// Registers the diary font of the settings with the library.
 void Change_Font();
+// Check: the text on the book page, a page at a time.
 void See2();
 // The book page with the first page of the text on it, as the check command
 // shows it, in the diary's font and text colour; waits for no key.
@@ -12,7 +14,9 @@ void show_page();
 SavedRegion title_window();
 // Puts the screen under the title bar back.
 void delete_title_window(SavedRegion& saved);
+// Erase: clears today's text from memory after asking.
 void delete_yegi();
+// Store: today's text as the next free entry of the day (see store_today).
 void save_man();
 // The store command's work: today's page as the next free entry of its day (or,
 // on a full day, a text file of the user's naming). 0 when stored, -1 when not.

@@ -1,8 +1,11 @@
 // Help, about and privacy screens.
 #pragma once
 
+// The help pages of a set (3 menu, 4 calendar, 5 editor) in a window at (px, py).
 void special(int px, int py, int set);
+// The about screen.
 void Intro_Piro(int px, int py);
+// The privacy screen: hides the diary until the password is typed.
 void Norumi();
 
 // The pages of a help set (3, 4 or 5): a null-terminated list of pages, each a

@@ -16,4 +16,5 @@ extern int16_t qd_shape[kKvaSize][kKvaSize];
 void Load_Image_From_KVA(const char* name);
 // Draws qd_shape at (cpx, cpy) in the current window, leaving out `stencil`.
 void Put_QD_Sprite_Image(int cpx, int cpy, int stencil);
+// Loads the file and draws it: the two above in one.
 void View_KVA_Sprite_Image(int px, int py, int stencil, const char* fname);

@@ -6,17 +6,24 @@
 #include <cstdint>
 #include <vector>
 
+// The music switch: starts the song of the settings when off, stops it when playing.
 void playboy();
+// Stops the music and frees the song.
 void Off_music();
+// 1 while the music plays.
 int Return_playims();
 
 // Each returns 0 when it worked, -1 when the file could not be read or is damaged;
 // then nothing of it is kept.
 int load_ims(const char* path);
 int load_bnk(const char* path = "standard.bnk");
+// Resets the card and the voices and arms the timer for the first event.
 void play_ims();
+// Frees the song and silences every voice.
 void end_ims();
+// The timer routine: plays the events due now; returns the interrupts to the next.
 int TimeOut();
+// The event byte at `pos` of the song (0 past its end).
 int readmem(uint32_t pos);
 
 // Player state: one record that owns the song and its instruments. The timer

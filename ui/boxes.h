@@ -3,13 +3,22 @@
 
 #include <cstdint>
 
+// A frame `wide` pixels wide in `color`, bevelled outside and in (the fill is left).
 void qdbar1(int px1, int py1, int px2, int py2, int wide, int color);
+// A filled panel, raised: lit top-left edge, shaded bottom-right.
 void qdbar2(int px1, int py1, int px2, int py2, int color);
+// A dotted fill: every other pixel in a checkerboard, the rest shows through.
 void qdbar3(int px1, int py1, int px2, int py2, int color);
+// A fill drawn line by line: type 1 from the middle outward then from both sides
+// inward, type 2 from both sides inward; any other type draws nothing.
 void qdbar4(int px1, int py1, int px2, int py2, int type, int color);
+// A filled panel, sunken: shaded top-left edge, lit bottom-right.
 void qdbar5(int px1, int py1, int px2, int py2, int color);
+// A filled panel, raised with a black shadow edge.
 void qdbar6(int px1, int py1, int px2, int py2, int color);
+// The message box, 396 x 69 at (px, py): dotted fill in a frame.
 void box_semi_pro(int px, int py);
+// The message box with an input field; the text position is left in the field.
 void box_pro(int px, int py);
 // Writes row 0..2 of a box_semi_pro box at (px, py) on an opaque strip of colour
 // 126 as wide as the box, in the current text colour, so that it reads over
@@ -19,6 +28,7 @@ void box_line(int px, int py, int row, const char* text);
 int readable_on(int background);
 // A new ordinary-memory buffer (free with farfree) holding the rectangle's image.
 uint8_t* Screen_save(int px1, int py1, int px2, int py2);
+// Ordinary memory, as the DOS runtime gave it (never null for size 0).
 void* farmalloc(uint32_t size);
 void farfree(void* p);
 

@@ -34,8 +34,9 @@ class One_select {
 public:
     // Keeps the first n pointers of str; the strings must outlive the object.
     One_select(int x, int y, int n, const char* const* str);
-    // `screen` is an image (hgetimage) of the strip behind the value, taken at
-    // (px, py - 7). Returns the accepted index, or `current` on Escape. With the
+    // The selector: the user steps through the values in place on the row and
+    // accepts one with Enter. `screen` is an image (hgetimage) of the strip behind
+    // the value, taken at (px, py - 7). Returns the accepted index, or `current` on Escape. With the
     // mouse, `pick` gives the index a click stands for (-1 for none), as on a table
     // of the values drawn beside it.
     int Sandman_One(int current, const void* screen,

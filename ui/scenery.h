@@ -2,6 +2,8 @@
 #pragma once
 
 void wait(int stop);  // delay in clock ticks
+// The start-up logo at (px, py); waits for a key and returns it.
 int qd_starting(int px, int py);
+// The main screen: background, frame and picture.
 void design();
 int file_copy(const char* oldname, const char* newname);
