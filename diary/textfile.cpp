@@ -84,7 +84,13 @@ void text_parse(const std::string& t) {
             if (pos >= t.size()) { last = true; full = false; break; }
             unsigned char c = static_cast<unsigned char>(t[pos++]);
             if (c == '\n') { full = false; break; }
-            if (c == '\r') { ++pos; full = false; break; }
+            if (c == '\r') {
+                // CR LF was made LF before; a CR left ends the line, and takes an
+                // LF right after it along (CR CR LF), nothing else.
+                if (pos < t.size() && t[pos] == '\n') ++pos;
+                full = false;
+                break;
+            }
             if (c == 0xFF) { last = true; full = false; break; }
             if (c == '\t') {
                 // Six spaces, as far as the line has room.
@@ -104,7 +110,8 @@ void text_parse(const std::string& t) {
         buf[n] = 0;
         // A full line's own line break ends it, instead of making an empty line.
         if (full) {
-            if (pos < t.size() && (t[pos] == '\n' || t[pos] == '\r')) pos += t[pos] == '\r' ? 2 : 1;
+            if (pos < t.size() && (t[pos] == '\n' || t[pos] == '\r'))
+                pos += t[pos] == '\r' && pos + 1 < t.size() && t[pos + 1] == '\n' ? 2 : 1;
             else if (pos >= t.size() || static_cast<unsigned char>(t[pos]) == 0xFF) last = true;
         }
         QD_Line[slot] = buf;
