@@ -11,6 +11,7 @@
 #include "cli/rednotebook.h"
 #include "diary/backup.h"
 #include "diary/textfile.h"
+#include "platform/encoding.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 
@@ -67,8 +68,18 @@ void cut_line(const std::string& in, std::vector<std::string>& out) {
     } while (p < l.size());
 }
 
+// The characters of a file that Johab cannot hold (they are written as '?').
+size_t g_unheld = 0;
+
+std::string johab_of(std::string_view utf8) {
+    size_t n = 0;
+    std::string jb = johab::from_utf8(utf8, '?', &n);
+    g_unheld += n;
+    return jb;
+}
+
 std::vector<std::string> text_lines(const std::string& utf8_or_jb, bool utf8) {
-    std::string t = utf8 ? johab::from_utf8(utf8_or_jb) : utf8_or_jb;
+    std::string t = utf8 ? johab_of(utf8_or_jb) : utf8_or_jb;
     std::vector<std::string> v;
     size_t b = 0;
     for (size_t e; (e = t.find('\n', b)) != std::string::npos; b = e + 1) v.push_back(t.substr(b, e - b));
@@ -107,11 +118,11 @@ bool from_json(const Context& c, const std::string& path, const json::Value& doc
             return false;
         }
         const json::Value* title = v.get("title");
-        if (title && title->kind == json::Value::String) e.title = johab::from_utf8(title->text);
+        if (title && title->kind == json::Value::String) e.title = johab_of(title->text);
         if (const json::Value* body = v.get("body"); body && body->kind == json::Value::String)
             e.lines = text_lines(body->text, true);
         if (const json::Value* lines = v.get("lines"); lines && lines->kind == json::Value::Array)
-            for (const json::Value& l : lines->items) e.lines.push_back(johab::from_utf8(l.text));
+            for (const json::Value& l : lines->items) e.lines.push_back(johab_of(l.text));
         // the header fields of this diary's own export
         const json::Value *w = v.get("weather"), *k = v.get("condition"), *n = v.get("header_number"), *t = v.get("todate");
         if (w && k && n && t) {
@@ -165,12 +176,17 @@ bool from_rednotebook(const Context& c, const std::string& dir, std::vector<Impo
 bool from_file(const Context& c, const std::string& path, const std::string& date, std::vector<ImportEntry>& out) {
     std::string raw;
     if (!read_input(c, path, raw)) return false;
-    size_t first = raw.find_first_not_of(" \t\r\n");
-    if (first != std::string::npos && (raw[first] == '{' || raw[first] == '[')) {
+    // a UTF-8 byte-order mark may stand before a JSON text
+    std::string_view body(raw);
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    size_t first = body.find_first_not_of(" \t\r\n");
+    bool json_like = first != std::string::npos && (body[first] == '{' || body[first] == '[');
+    std::string json_error;
+    if (json_like) {
         json::Value doc;
-        std::string error;
-        if (json::parse(raw, doc, error)) return from_json(c, path, doc, out);
+        if (json::parse(body, doc, json_error)) return from_json(c, path, doc, out);
     }
+    if (johab::detect(raw) == johab::Encoding::Utf8) johab_of(body);  // counts what becomes '?'
     std::string jb = text_as_johab(std::move(raw));
     if (markdown_shaped(jb)) {
         int stray = 0;
@@ -188,6 +204,10 @@ bool from_file(const Context& c, const std::string& path, const std::string& dat
     }
     ImportEntry e;
     e.source = path;
+    if (date.empty() && json_like) {
+        std::fprintf(c.err, "marubyeol import: %s is not valid JSON: %s\n", path.c_str(), json_error.c_str());
+        return false;
+    }
     if (date.empty() || !parse_date(date, e.year, e.month, e.day)) {
         std::fprintf(c.err, "marubyeol import: %s has no \"# YYYY-MM-DD N title\" headings; give its day with --date YYYY-MM-DD\n",
                      path.c_str());
@@ -241,8 +261,12 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
     // Everything is read before anything is written.
     std::vector<ImportEntry> entries;
     for (const std::string& in : inputs) {
+        g_unheld = 0;
         bool ok = dos::is_directory(in.c_str()) ? from_rednotebook(c, in, entries) : from_file(c, in, date, entries);
         if (!ok) return 2;
+        if (g_unheld)
+            std::fprintf(c.err, "marubyeol import: %s: %zu character%s the diary cannot hold written as '?'\n",
+                         in.c_str(), g_unheld, g_unheld == 1 ? "" : "s");
     }
     std::stable_sort(entries.begin(), entries.end(), [](const ImportEntry& a, const ImportEntry& b) {
         return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);

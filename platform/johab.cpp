@@ -63,21 +63,23 @@ uint32_t to_unicode(uint16_t code) {
     return 0;
 }
 
-std::string from_utf8(std::string_view s, char repl) {
+std::string from_utf8(std::string_view s, char repl, size_t* replaced) {
+    size_t n = 0;
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         const utf8::Char ch = utf8::decode(s.data(), s.size(), i);
-        if (ch.read == utf8::Read::Cut) { out += repl; break; }
-        if (ch.read == utf8::Read::Bad) { out += repl; ++i; continue; }
+        if (ch.read == utf8::Read::Cut) { out += repl; ++n; break; }
+        if (ch.read == utf8::Read::Bad) { out += repl; ++n; ++i; continue; }
         const uint32_t cp = ch.cp;
         i += ch.len;
         if (cp < 0x80) { out += char(cp); continue; }
         uint16_t j = from_unicode(cp);
-        if (j == 0) { out += repl; continue; }
+        if (j == 0) { out += repl; ++n; continue; }
         out += char(j >> 8);
         out += char(j & 0xFF);
     }
+    if (replaced) *replaced = n;
     return out;
 }
 

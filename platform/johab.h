@@ -60,8 +60,9 @@ uint32_t to_unicode(uint16_t code);
 // True when byte b starts a 2-byte Johab character.
 constexpr bool is_lead(unsigned char b) { return b >= 0x84 && b != 0xFF; }
 
-// UTF-8 text to Johab; characters Johab cannot hold become `repl`.
-std::string from_utf8(std::string_view utf8, char repl = '?');
+// UTF-8 text to Johab; characters Johab cannot hold become `repl` (counted in
+// `*replaced` when given).
+std::string from_utf8(std::string_view utf8, char repl = '?', size_t* replaced = nullptr);
 // Johab text to UTF-8; bytes that are no valid Johab become U+FFFD.
 std::string to_utf8(std::string_view jb);
 // True when the bytes are strict UTF-8 (no overlong forms, no surrogates); with

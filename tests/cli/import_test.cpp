@@ -205,3 +205,33 @@ TEST(ImportCommand, BadInputWritesNothing) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(lines_of(home + "/DATA/19970306"), std::vector<std::string>{"just text"});
 }
+
+TEST(ImportCommand, JsonWithAByteOrderMarkAndBadJsonNamedAsSuch) {
+    std::string home = fresh_home();
+    // as Windows tools write UTF-8 JSON
+    write_file("bom.json", "\xEF\xBB\xBF{\"entries\": [{\"title\": \"t\", \"body\": \"b\", \"date\": \"2021-04-05\"}]}");
+    Result r = run({"import", "bom.json"}, home);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines_of(home + "/DATA/10210405"), std::vector<std::string>{"b"});
+    write_file("cut.json", "{\"entries\": [{\"title\": \"t\",");
+    auto before = files(home);
+    r = run({"import", "cut.json"}, home);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("not valid JSON"), std::string::npos) << r.err;
+    EXPECT_EQ(files(home), before);
+}
+
+TEST(ImportCommand, CharactersTheDiaryCannotHoldAreReported) {
+    std::string home = fresh_home();
+    write_file("emoji.md", "# 2021-04-06 1 smile \xF0\x9F\x98\x80\n\ncaf\xC3\xA9 \xEC\x95\x88\xEB\x85\x95\n\n");
+    write_file("plain.md", "# 2021-04-07 1 plain\n\n\xEC\x95\x88\xEB\x85\x95\n\n");
+    write_file("jrnl.json", "{\"entries\": [{\"title\": \"\\u2603\", \"body\": \"x\", \"date\": \"2021-04-08\"}]}");
+    Result r = run({"import", "--dry-run", "emoji.md", "plain.md", "jrnl.json"}, home);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("emoji.md: 2 characters"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("jrnl.json: 1 character "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("plain.md"), std::string::npos) << r.err;
+    r = run({"import", "emoji.md"}, home);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines_of(home + "/DATA/10210406"), std::vector<std::string>{jb("caf? 안녕")});
+}
