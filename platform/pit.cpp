@@ -73,22 +73,17 @@ void set_routine(Routine r) {
     g_routine = r;
 }
 
-bool installed() {
+// The foreground reads the timer's state between two renders of the stream.
+template <class T>
+T read_locked(const T& v) {
     std::lock_guard<std::recursive_mutex> g(audio::lock());
-    return g_installed;
+    return v;
 }
-unsigned divisor() {
-    std::lock_guard<std::recursive_mutex> g(audio::lock());
-    return g_divisor;
-}
-uint64_t interrupts() {
-    std::lock_guard<std::recursive_mutex> g(audio::lock());
-    return g_interrupts;
-}
-uint64_t system_ticks() {
-    std::lock_guard<std::recursive_mutex> g(audio::lock());
-    return g_sys_ticks;
-}
+
+bool installed() { return read_locked(g_installed); }
+unsigned divisor() { return read_locked(g_divisor); }
+uint64_t interrupts() { return read_locked(g_interrupts); }
+uint64_t system_ticks() { return read_locked(g_sys_ticks); }
 
 int frames_to_next(int limit) {
     if (!g_installed || !g_armed || !g_routine || g_running) return limit;

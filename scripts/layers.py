@@ -49,30 +49,8 @@ def node(path):
     return os.path.splitext(path)[0]
 
 
-def main(argv):
-    strict = "--strict" in argv
-    check = strict or "--check" in argv
-    args = [a for a in argv if a not in ("--check", "--strict")]
-    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    ups, edges = [], {}
-    for src in sources(root):
-        with open(os.path.join(root, src), encoding="utf-8", errors="replace") as f:
-            text = f.read()
-        for inc in INCLUDE.findall(text):
-            dst = resolve(root, src, inc)
-            if not dst or folder(dst) not in RANK and folder(dst) != "host":
-                continue
-            a, b = folder(src), folder(dst)
-            if a == "host":
-                bad = b not in HOST_MAY
-            else:
-                bad = b == "host" or RANK[b] > RANK[a]
-            if bad:
-                ups.append((src, dst))
-            if node(src) != node(dst):
-                edges.setdefault(node(src), set()).add(node(dst))
-
-    # Circles: the strongly connected parts of the file graph with more than one file.
+def circles(edges):
+    """The strongly connected parts of a graph with more than one node."""
     index, low, stack, on, parts, counter = {}, {}, [], set(), [], [0]
 
     def visit(v):
@@ -101,6 +79,36 @@ def main(argv):
     for v in sorted(edges):
         if v not in index:
             visit(v)
+    return parts
+
+
+def main(argv):
+    strict = "--strict" in argv
+    check = strict or "--check" in argv
+    args = [a for a in argv if a not in ("--check", "--strict")]
+    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    ups, edges, header_edges = [], {}, {}
+    for src in sources(root):
+        with open(os.path.join(root, src), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for inc in INCLUDE.findall(text):
+            dst = resolve(root, src, inc)
+            if not dst or folder(dst) not in RANK and folder(dst) != "host":
+                continue
+            a, b = folder(src), folder(dst)
+            if a == "host":
+                bad = b not in HOST_MAY
+            else:
+                bad = b == "host" or RANK[b] > RANK[a]
+            if bad:
+                ups.append((src, dst))
+            if node(src) != node(dst):
+                edges.setdefault(node(src), set()).add(node(dst))
+            if src.endswith(".h") and dst.endswith(".h"):
+                header_edges.setdefault(src, set()).add(dst)
+
+    parts = circles(edges)
+    header_parts = circles(header_edges)
 
     # Module level: folders that include each other.
     mod = {}
@@ -115,6 +123,9 @@ def main(argv):
         print(f"  {s} -> {d}")
     print(f"circles between files: {len(parts)}")
     for p in parts:
+        print("  " + " <-> ".join(p))
+    print(f"circles between headers alone: {len(header_parts)}")
+    for p in header_parts:
         print("  " + " <-> ".join(p))
     print(f"folders that include each other: {len(pairs)}")
     for a, b in pairs:
