@@ -21,7 +21,8 @@ constexpr const char* kHelp =
     "usage: marubyeol import [--home DIR] [--dry-run] [--date YYYY-MM-DD] FILE|FOLDER...\n"
     "Adds entries to the diary, each to its day at the next free index (1 to 9):\n"
     "  Markdown or text in the shape export --format md writes (# YYYY-MM-DD N title),\n"
-    "    in UTF-8, CP949 or Johab; a plain text file is one entry of the day --date;\n"
+    "    in UTF-8, CP949 or Johab; a plain text file, or the text before the first\n"
+    "    heading, is one entry of the day --date;\n"
     "  a jrnl JSON export (or a JSON export of this diary);\n"
     "  a RedNotebook data folder (its YYYY-MM.txt month files).\n"
     "Long lines are cut between words or syllables; text past an entry's last line\n"
@@ -189,7 +190,7 @@ bool from_file(const Context& c, const std::string& path, const std::string& dat
     if (johab::detect(raw) == johab::Encoding::Utf8) johab_of(body);  // counts what becomes '?'
     std::string jb = text_as_johab(std::move(raw));
     if (markdown_shaped(jb)) {
-        int stray = 0;
+        std::vector<std::string> stray;
         std::string error;
         size_t before = out.size();
         if (!markdown_parse(jb, out, stray, error)) {
@@ -197,9 +198,19 @@ bool from_file(const Context& c, const std::string& path, const std::string& dat
             return false;
         }
         for (size_t i = before; i < out.size(); ++i) out[i].source = path;
-        if (stray)
-            std::fprintf(c.err, "marubyeol import: %s: %d lines before the first heading are not imported\n",
-                         path.c_str(), stray);
+        if (stray.empty()) return true;
+        // the text before the first heading is kept as an entry of --date, never dropped
+        ImportEntry e;
+        if (date.empty() || !parse_date(date, e.year, e.month, e.day)) {
+            std::fprintf(c.err, "marubyeol import: %s: text before the first heading; give its day with --date "
+                                "YYYY-MM-DD or take it out\n", path.c_str());
+            return false;
+        }
+        e.source = path;
+        std::string text;
+        for (const std::string& l : stray) text += l + "\n";
+        e.lines = text_lines(text, false);  // without the blank lines around it
+        out.push_back(std::move(e));
         return true;
     }
     ImportEntry e;

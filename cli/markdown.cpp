@@ -92,9 +92,11 @@ bool markdown_shaped(const std::string& jb) {
     return false;
 }
 
-bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, int& stray, std::string& error) {
+bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, std::vector<std::string>& stray,
+                    std::string& error) {
     std::vector<std::string> lines = split_lines(jb);
-    stray = 0;
+    stray.clear();
+    bool stray_text = false;
     ImportEntry* cur = nullptr;
     size_t body_from = 0;
     auto finish = [&](size_t end) {
@@ -110,7 +112,10 @@ bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, int& s
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string date, title;
         if (!heading(lines[i], date, title)) {
-            if (!cur && !lines[i].empty()) ++stray;
+            if (!cur) {
+                stray_text |= lines[i].find_first_not_of(" \t") != std::string::npos;
+                stray.push_back(lines[i]);
+            }
             continue;
         }
         finish(i);
@@ -141,6 +146,7 @@ bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, int& s
         i = next - 1;
     }
     finish(lines.size());
+    if (!stray_text) stray.clear();
     return true;
 }
 }  // namespace cli

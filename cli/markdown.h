@@ -32,7 +32,9 @@ std::string fitted_title(const std::string& johab_title);
 std::string markdown_entry(const std::string& date, int index, const EntryFile& e);
 // True when Johab text has the Markdown shape (a heading line starts an entry).
 bool markdown_shaped(const std::string& jb);
-// Reads the entries of Markdown-shaped Johab text. Lines before the first heading
-// are counted in `stray`. False with `error` for a heading with a bad date.
-bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, int& stray, std::string& error);
+// Reads the entries of Markdown-shaped Johab text. The lines before the first
+// heading go to `stray` (none when they are all blank). False with `error` for a
+// heading with a bad date.
+bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, std::vector<std::string>& stray,
+                    std::string& error);
 }  // namespace cli

@@ -235,3 +235,22 @@ TEST(ImportCommand, CharactersTheDiaryCannotHoldAreReported) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(lines_of(home + "/DATA/10210406"), std::vector<std::string>{jb("caf? 안녕")});
 }
+
+TEST(ImportCommand, TextBeforeTheFirstHeadingIsNeverDropped) {
+    std::string home = fresh_home();
+    write_file("notes.md", "\nMy notes of the year\n  and a second line\n\n# 2011-01-02 1 first\n\nbody\n\n");
+    auto before = files(home);
+    Result r = run({"import", "notes.md"}, home);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("--date"), std::string::npos) << r.err;
+    EXPECT_EQ(files(home), before) << "nothing written";
+    r = run({"import", "--date", "2011-01-01", "notes.md"}, home);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines_of(home + "/DATA/10110101"), (std::vector<std::string>{"My notes of the year", "  and a second line"}));
+    EXPECT_EQ(lines_of(home + "/DATA/10110102"), std::vector<std::string>{"body"});
+    // blank lines alone before the first heading are no text
+    write_file("blank.md", "\n  \n# 2011-01-03 1 x\n\ny\n\n");
+    r = run({"import", "blank.md"}, home);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
