@@ -35,6 +35,7 @@ void SdlAudio::open_device() {
         subsystem_ = true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             no_device_ = true;
+            quit_subsystem();
             return;
         }
     }
@@ -48,8 +49,10 @@ void SdlAudio::open_device() {
     idle_told_ = false;
     dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
     if (!dev_) {
-        // tried once: the rest of the run goes without a device
+        // tried once: the rest of the run goes without a device, and without the
+        // audio subsystem's own threads
         no_device_ = true;
+        quit_subsystem();
         return;
     }
     span_end_us_ = 0;
@@ -61,6 +64,13 @@ void SdlAudio::close_device() {
     if (!dev_) return;
     SDL_CloseAudioDevice(dev_);  // joins the device's thread; the audio lock is not held here
     dev_ = 0;
+    quit_subsystem();  // its device watcher wakes by itself; the next sound starts it again
+}
+
+void SdlAudio::quit_subsystem() {
+    if (!subsystem_) return;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
 }
 
 void SdlAudio::fill(void* self, Uint8* stream, int len) {
@@ -99,7 +109,7 @@ void SdlAudio::wake_ticker() {
 // then sleeps until the foreground starts a sound again.
 void SdlAudio::tick_loop() {
     using clock = std::chrono::steady_clock;
-    constexpr int kChunk = 2048;
+    constexpr int kChunk = 4096;  // nobody hears: the song's timer may run a buffer late
     std::unique_lock<std::mutex> lk(tick_mx_);
     for (;;) {
         tick_cv_.wait(lk, [this] { return tick_wanted_ || tick_quit_; });

@@ -24,6 +24,7 @@ public:
 private:
     void open_device();
     void close_device();
+    void quit_subsystem();
     static void fill(void* self, Uint8* stream, int len);
     void wake_ticker();
     void tick_loop();
