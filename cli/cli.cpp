@@ -15,7 +15,8 @@ constexpr const char* kSearchHelp =
     "  YYYY-MM-DD N title: the first line holding a word\n"
     "Letters match without regard to case; a word of initial consonants (\xE3\x85\x87\xE3\x84\xB4)\n"
     "matches the syllables they begin; the last syllable of a word may be unfinished.\n"
-    "Exit status: 0 found, 1 nothing found, 2 bad arguments.\n";
+    "Exit status: 0 found, 1 nothing found, 2 bad arguments or an entry that\n"
+    "cannot be read (the others are still searched).\n";
 }  // namespace
 
 std::string Context::path(const std::string& given) const {
@@ -97,10 +98,18 @@ int search_main(const Context& c, const std::vector<std::string>& args) {
         return 2;
     }
     if (!enter_home(c, false)) return 2;
-    size_t n = search_diary(q, [&](const SearchHit& h) {
-        std::fprintf(c.out, "%s %d %s: %s\n", date_text(h.ref).c_str(), h.ref.index, shown_title(h.title).c_str(),
-                     johab::to_utf8(h.line).c_str());
-    });
+    std::vector<EntryRef> unreadable;
+    size_t n = search_diary(
+        q,
+        [&](const SearchHit& h) {
+            std::fprintf(c.out, "%s %d %s: %s\n", date_text(h.ref).c_str(), h.ref.index, shown_title(h.title).c_str(),
+                         johab::to_utf8(h.line).c_str());
+        },
+        &unreadable);
+    // an entry that could not be searched is named, as export names it
+    for (const EntryRef& r : unreadable)
+        std::fprintf(c.err, "marubyeol search: cannot read the entry %s\n", r.path.c_str());
+    if (!unreadable.empty()) return 2;
     return n ? 0 : 1;
 }
 

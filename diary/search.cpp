@@ -211,13 +211,16 @@ std::vector<EntryRef> list_entries() {
 namespace {
 // The hits among refs[from, to), in order.
 void search_range(const SearchQuery& q, const std::vector<EntryRef>& refs, size_t from, size_t to,
-                  std::vector<SearchHit>& hits) {
+                  std::vector<SearchHit>& hits, std::vector<EntryRef>& unreadable) {
     EntryFile e;
     std::vector<SearchUnit> scratch;
     const uint64_t want = all_words(q);
     for (size_t i = from; i < to; ++i) {
         const EntryRef& ref = refs[i];
-        if (!entry_load_path(ref.path, e)) continue;
+        if (!entry_load_path(ref.path, e)) {
+            unreadable.push_back(ref);
+            continue;
+        }
         std::string title = entry_title(e.head);
         uint64_t have = words_in(q, title, scratch);
         int first = -1;
@@ -237,20 +240,24 @@ void search_range(const SearchQuery& q, const std::vector<EntryRef>& refs, size_
 }
 }  // namespace
 
-size_t search_diary(const SearchQuery& q, const std::function<void(const SearchHit&)>& found) {
+size_t search_diary(const SearchQuery& q, const std::function<void(const SearchHit&)>& found,
+                    std::vector<EntryRef>* unreadable) {
     if (q.empty()) return 0;
     const std::vector<EntryRef> refs = list_entries();
     // A few threads share the reading and matching; each holds one entry at a time.
     size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     if (refs.size() < 512) threads = 1;
     std::vector<std::vector<SearchHit>> parts(threads);
+    std::vector<std::vector<EntryRef>> bad(threads);
     std::vector<std::thread> pool;
     for (size_t t = 0; t < threads; ++t) {
         size_t from = refs.size() * t / threads, to = refs.size() * (t + 1) / threads;
-        if (t + 1 == threads) search_range(q, refs, from, to, parts[t]);
-        else pool.emplace_back([&, from, to, t] { search_range(q, refs, from, to, parts[t]); });
+        if (t + 1 == threads) search_range(q, refs, from, to, parts[t], bad[t]);
+        else pool.emplace_back([&, from, to, t] { search_range(q, refs, from, to, parts[t], bad[t]); });
     }
     for (std::thread& th : pool) th.join();
+    if (unreadable)
+        for (const auto& part : bad) unreadable->insert(unreadable->end(), part.begin(), part.end());
     size_t n = 0;
     for (const auto& part : parts)
         for (const SearchHit& h : part) {

@@ -60,5 +60,7 @@ struct SearchHit {
     std::vector<SearchSpan> spans;
 };
 // Walks every entry of the diary directory in date order, reading one at a time,
-// and calls `found` for each entry that matches. Returns the number found.
-size_t search_diary(const SearchQuery& q, const std::function<void(const SearchHit&)>& found);
+// and calls `found` for each entry that matches. Returns the number found. The
+// entries that cannot be read go to `unreadable` when it is given.
+size_t search_diary(const SearchQuery& q, const std::function<void(const SearchHit&)>& found,
+                    std::vector<EntryRef>* unreadable = nullptr);

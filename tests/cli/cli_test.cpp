@@ -42,6 +42,15 @@ TEST(SearchCommand, PrintsOneLinePerEntryAndExitCodes) {
     EXPECT_NE(h.out.find("usage: marubyeol search"), std::string::npos);
 }
 
+TEST(SearchCommand, AnEntryThatCannotBeReadIsNamedAndTheOthersStillSearched) {
+    std::string home = small_diary();
+    testing_support::write_file(home + "/DATA/19970306", "DALMURI short");  // a damaged entry
+    Result r = run({"search", "바다"}, home);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "1997-03-05 1 봄날: 바다를 보았다\n1997-03-05 2 둘째: Hello 바다\n");
+    EXPECT_NE(r.err.find("19970306"), std::string::npos) << r.err;
+}
+
 TEST(ExportCommand, MarkdownImportsBackByteForByte) {
     std::string home = fresh_home();
     put_entry(home, "19970305", "봄날", {"첫 줄", "", "# 샵으로 시작", "\\# 역슬래시 샵", "\\\\", "  spaces  "});
