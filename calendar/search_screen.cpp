@@ -142,6 +142,9 @@ bool search_calendar(int& year, int& month) {
             case keycode::extended(scan::End): chosen = last; break;
             case keycode::Enter: {
                 const EntryRef& r = hits[chosen].ref;
+                // the entry opens over the calendar, as the calendar's own view shows it
+                whole_screen();
+                region_put_back(screen);
                 view_entry(entry_number(r.year, r.month, r.day, r.index));
                 year = r.year;
                 month = r.month;

@@ -43,6 +43,9 @@ TEST(SearchHarness, FindViewAndBackToTheMonthLookedAt) {
     EXPECT_GT(shot_pixels(results, 40, row1 + 4, 600, row1 + 30, 224), 1000);
     EXPECT_LT(shot_pixels(results, 40, row2 + 4, 600, row2 + 30, 224), 10);
     EXPECT_GT(shot_pixels(results, 40, row1 + 18, 600, row1 + 34, 128), 50);
+    // the entry opens over the calendar, not over half of the list: no list title bar beside it
+    EXPECT_GT(shot_pixels(results, 30, 34, 280, 54, 134), 1000);
+    EXPECT_EQ(shot_pixels(shots + "/viewed.png", 30, 34, 280, 54, 134), 0);
     // back from the view the list is as it was; Down moves the choice
     EXPECT_GT(shot_pixels(shots + "/back.png", 40, row1 + 4, 600, row1 + 30, 224), 1000);
     EXPECT_GT(shot_pixels(shots + "/moved.png", 40, row2 + 4, 600, row2 + 30, 224), 1000);
