@@ -141,13 +141,28 @@ bool scalar(const std::string& s, size_t p, bool flow, size_t key_indent, std::s
         if (chomp == ' ' && !lines.empty()) out += '\n';
         return true;
     }
-    size_t e = s.find('\n', p);
-    if (e == std::string::npos) e = s.size();
-    std::string v = s.substr(p, e - p);
-    if (flow) v = v.substr(0, v.find_first_of(",}"));
-    size_t hash = v.find(" #");
-    if (hash != std::string::npos) v.resize(hash);
-    out = trim(v);
+    // A plain text goes on over the lines under it: in a block mapping those
+    // indented deeper than its key, in a flow mapping up to its ',' or '}'.
+    // A comment ends it.
+    std::string raw;
+    for (size_t b = p, first = 1; b < s.size(); first = 0) {
+        size_t e = s.find('\n', b);
+        if (e == std::string::npos) e = s.size();
+        std::string l = s.substr(b, e - b);
+        b = e + 1;
+        size_t ind = l.find_first_not_of(' ');
+        if (!first && !flow && ind != std::string::npos && ind <= key_indent) break;
+        size_t hash = l.find(" #");
+        size_t end = flow ? l.find_first_of(",}") : std::string::npos;
+        bool last = hash != std::string::npos || end != std::string::npos;
+        if (last) l.resize(std::min(hash, end));
+        if (!first) raw += '\n';
+        raw += l;
+        if (last) break;
+    }
+    // empty lines before the next key are not part of it
+    while (!raw.empty() && (raw.back() == '\n' || raw.back() == ' ' || raw.back() == '\t')) raw.pop_back();
+    out = trim(fold(raw, false));
     return true;
 }
 }  // namespace

@@ -168,7 +168,13 @@ TEST(ImportCommand, RedNotebookMonthFiles) {
                "      indented two\n"
                "\n"
                "    after blank\n"
-               "5: {Work: {Meeting: null}}\n");
+               "5: {Work: {Meeting: null}}\n"
+               // a plain text folded over lines, as a YAML writer wraps a long one
+               "6:\n"
+               "  text: a plain text that a writer\n"
+               "    wrapped onto the next line # and a comment\n"
+               "7: {text: a flow text that goes\n"
+               "    on here, Work: null}\n");
     write_file(dir + "/2010-06.txt", "30: {text: June}\n");
     write_file(dir + "/notes.cfg", "not a month\n");
     Result r = run({"import", "--home", home, dir}, home);
@@ -179,6 +185,8 @@ TEST(ImportCommand, RedNotebookMonthFiles) {
     EXPECT_EQ(lines_of(home + "/DATA/10100504"),
               (std::vector<std::string>{"literal one", "  indented two", "", "after blank"}));
     EXPECT_FALSE(std::filesystem::exists(home + "/DATA/10100505")) << "a day with no text";
+    EXPECT_EQ(lines_of(home + "/DATA/10100506"), std::vector<std::string>{"a plain text that a writer wrapped onto the next line"});
+    EXPECT_EQ(lines_of(home + "/DATA/10100507"), std::vector<std::string>{"a flow text that goes on here"});
     EXPECT_EQ(lines_of(home + "/DATA/10100630"), std::vector<std::string>{"June"});
 }
 
