@@ -19,7 +19,6 @@
 #include "audio.h"
 #include "host.h"
 #include "johab.h"
-#include "hinput.h"
 #include "keycodes.h"
 #include "keys.h"
 #include "mouse.h"
@@ -42,6 +41,12 @@ int getch() {
         g_pending_scan = keycode::scan_of(ev.code);
         return 0;
     }
+    return ev.code;
+}
+
+int getxch() {
+    host::KeyEvent ev;
+    keys::read(ev);
     return ev.code;
 }
 

@@ -9,6 +9,8 @@
 
 // Console keys: a character code, or 0 followed by the scan code at the next call.
 int getch();
+// Waits for a key: a character code, or the scan code x 256 for an extended key.
+int getxch();
 int kbhit();
 
 // The speaker: a square wave of `hz` until nosound().

@@ -290,12 +290,6 @@ void queue_text(const std::string& s) {
 }
 }  // namespace
 
-int getxch() {
-    host::KeyEvent ev;
-    keys::read(ev);
-    return ev.code;
-}
-
 int hgetch() {
     auto& a = automaton();
     while (g_out.empty()) {

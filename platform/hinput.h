@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
+#include "dos.h"
 #include "keycodes.h"
 
-// Waits for a key: a character code, or the scan code x 256 for an extended key.
-int getxch();
 // The same where any key will do: a click counts as a key (Enter).
 int any_key();
 // One key through the Hangul input: a character code, or 0 and then the scan code
