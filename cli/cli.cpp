@@ -68,6 +68,12 @@ bool parse_date(const std::string& s, int& y, int& m, int& d, bool allow_day0) {
     return d <= last && (d >= 1 || (allow_day0 && d == 0));
 }
 
+bool output_written(const Context& c, const char* command) {
+    if (std::fflush(c.out) == 0 && !std::ferror(c.out)) return true;
+    std::fprintf(c.err, "marubyeol %s: cannot write the output\n", command);
+    return false;
+}
+
 std::string shown_title(const std::string& jb) {
     std::string u = johab::to_utf8(jb);
     while (!u.empty() && u.back() == ' ') u.pop_back();
@@ -109,7 +115,7 @@ int search_main(const Context& c, const std::vector<std::string>& args) {
     // an entry that could not be searched is named, as export names it
     for (const EntryRef& r : unreadable)
         std::fprintf(c.err, "marubyeol search: cannot read the entry %s\n", r.path.c_str());
-    if (!unreadable.empty()) return 2;
+    if (!output_written(c, "search") || !unreadable.empty()) return 2;
     return n ? 0 : 1;
 }
 

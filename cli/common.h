@@ -25,6 +25,9 @@ std::string date_text(const EntryRef& r);
 // Reads YYYY-MM-DD (a real day from 1900 to 2099, the years an entry name can
 // hold); day 0 of a month is taken only with `allow_day0`.
 bool parse_date(const std::string& s, int& y, int& m, int& d, bool allow_day0 = false);
+// Flushes the standard output; false, with a message naming the command, when
+// what was printed could not all be written (a closed pipe, a full disk).
+bool output_written(const Context& c, const char* command);
 // A title for showing: its UTF-8 without the spaces that pad it.
 std::string shown_title(const std::string& johab_title);
 

@@ -231,7 +231,7 @@ int export_main(const Context& c, const std::vector<std::string>& args) {
         std::fprintf(c.err, "marubyeol export: cannot write %s\n", out_path.c_str());
         return 2;
     }
-    if (out_path.empty() && std::fflush(c.out) != 0) return 2;
+    if (out_path.empty() && !output_written(c, "export")) return 2;
     return unreadable ? 2 : 0;
 }
 }  // namespace cli

@@ -343,6 +343,7 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
         return 2;
     }
     std::fputs(report.c_str(), c.out);
+    if (!output_written(c, "import")) return 2;
     return full ? 1 : 0;
 }
 }  // namespace cli

@@ -51,6 +51,26 @@ TEST(SearchCommand, AnEntryThatCannotBeReadIsNamedAndTheOthersStillSearched) {
     EXPECT_NE(r.err.find("19970306"), std::string::npos) << r.err;
 }
 
+TEST(SearchCommand, OutputThatCannotBeWrittenIsAFailure) {
+    std::string home = small_diary();
+    testing_support::write_file("in.md", "# 1998-01-01 1 x\n\ny\n\n");
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"search", "바다"}, {"export", "--format", "md"}, {"import", "--dry-run", "in.md"}}) {
+        FILE* full = std::fopen("/dev/full", "w");  // every write fails as on a full disk
+        ASSERT_NE(full, nullptr);
+        char* eb = nullptr;
+        size_t en = 0;
+        FILE* err = open_memstream(&eb, &en);
+        int code = cli::run(args, home, full, err);
+        std::fclose(full);
+        std::fclose(err);
+        std::string message(eb, en);
+        std::free(eb);
+        EXPECT_EQ(code, 2) << args[0];
+        EXPECT_NE(message.find("cannot write the output"), std::string::npos) << args[0] << ": " << message;
+    }
+}
+
 TEST(ExportCommand, MarkdownImportsBackByteForByte) {
     std::string home = fresh_home();
     put_entry(home, "19970305", "봄날", {"첫 줄", "", "# 샵으로 시작", "\\# 역슬래시 샵", "\\\\", "  spaces  "});
