@@ -7,7 +7,7 @@ namespace app {
 // Runs the program; never returns (ends through the quit item or an error path).
 [[noreturn]] void run();
 // Gives the toolkit what it takes from above: the music folder of the settings for
-// the file list box and the choice sound. run() does it first; the tests do it too.
+// the file list box and the sound of a confirmed choice. run() does it first; the tests do it too.
 void connect_toolkit();
 }  // namespace app
 

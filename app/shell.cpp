@@ -122,7 +122,7 @@ void quit_program() {
 namespace app {
 void connect_toolkit() {
     _hooklistmusicdir = [] { return static_cast<const char*>(Return_ims_directory()); };
-    _hooklistchosen = sound_choice;
+    _hookchosen = sound_choice;
 }
 
 void run() {

@@ -8,9 +8,9 @@
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
-#include "sound/effects.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
+#include "ui/scenery.h"
 
 void hookinsertmodetoggle_imsi(bool) {}
 void hookhangulmodetoggle_imsi(bool) {}
@@ -115,7 +115,7 @@ void Input_Password(int mode) {
             }
             continue;
         }
-        sound_choice();
+        chosen_sound();
         Name name;
         hprintf(J("     방가방가~ *^-~*  %s 님 맞죠?"), name.s);
         _CW->forecolor = 70;

@@ -10,7 +10,8 @@ A "file" here is a header with its source (x.h and x.cpp are one node).
 
   scripts/layers.py [ROOT]           prints the figures
   scripts/layers.py --check [ROOT]   also fails (exit 1) on an include that runs up
-  scripts/layers.py --strict [ROOT]  fails on circles between files or folders too
+                                     or on two folders that include each other
+  scripts/layers.py --strict [ROOT]  fails on circles between files too
 """
 import os
 import re
@@ -130,9 +131,9 @@ def main(argv):
     print(f"folders that include each other: {len(pairs)}")
     for a, b in pairs:
         print(f"  {a} <-> {b}")
-    if check and ups:
+    if check and (ups or pairs):
         return 1
-    return 1 if strict and (parts or pairs) else 0
+    return 1 if strict and (parts or header_parts) else 0
 
 
 if __name__ == "__main__":

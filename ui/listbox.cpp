@@ -177,7 +177,6 @@ std::vector<std::string> list_labels(const std::vector<std::string>& names) {
 }
 
 const char* (*_hooklistmusicdir)() = nullptr;
-void (*_hooklistchosen)() = nullptr;
 
 char* listbox2(const char* find, const char* title, int px, int py) {
     const int mode_before = hgetoutputmode();
@@ -248,7 +247,7 @@ char* listbox2(const char* find, const char* title, int px, int py) {
                 move_image(0, 20, 131, 239, 0, 0);
             }
         } else if (key == keycode::Enter && count > 0 && names[size_t(current)] != ".") {
-            if (_hooklistchosen) _hooklistchosen();
+            chosen_sound();
             static const int kBlink[] = {93, 197, 93, 197, 93, 197, 93, 197};
             for (int i = 0; i < 8; ++i) {
                 if (i) wait(1);

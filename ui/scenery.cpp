@@ -29,3 +29,9 @@ int file_copy(const char* oldname, const char* newname) {
     if (!dos::read_file(oldname, bytes)) return -1;
     return dos::write_file_atomic(newname, bytes.data(), bytes.size());
 }
+
+void (*_hookchosen)() = nullptr;
+
+void chosen_sound() {
+    if (_hookchosen) _hookchosen();
+}
