@@ -294,7 +294,7 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
         std::string title = fitted_title(e.title);
         std::string rest = e.title.substr(title.size());
         // a title longer than the header holds is kept whole as the first line
-        if (!e.has_head && rest.find_first_not_of(' ') != std::string::npos) cut_line(e.title, lines);
+        if (rest.find_first_not_of(' ') != std::string::npos) cut_line(e.title, lines);
         for (const std::string& l : e.lines) cut_line(l, lines);
         NEWMARU head = e.has_head ? e.head : header_for_title(title);
         size_t parts = std::max<size_t>(1, (lines.size() + kMaxLines - 1) / kMaxLines);

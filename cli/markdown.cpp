@@ -138,6 +138,15 @@ bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, std::v
             }
             e.has_head = ok;
             ++next;
+            // a heading whose title was edited after the export: its title wins
+            std::string kept = entry_title(e.head);
+            for (char& ch : kept)
+                if (ch == '\n' || ch == '\r') ch = ' ';
+            if (ok && kept != title) {
+                std::string f = fitted_title(title);
+                std::memset(e.head.title, 0, sizeof e.head.title);
+                std::memcpy(e.head.title, f.data(), f.size());
+            }
         }
         if (next < lines.size() && lines[next].empty()) ++next;
         out.push_back(std::move(e));

@@ -183,3 +183,34 @@ TEST(ExportCommand, JsonImportsBackWithTheHeaderFields) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(files(other + "/DATA"), files(home + "/DATA"));
 }
+
+TEST(ExportCommand, TitlesEditedInTheExportAreImportedAsEdited) {
+    std::string home = fresh_home();
+    EntryFile e;
+    std::string t = jb("옛 제목");
+    std::memcpy(e.head.title, t.data(), t.size());
+    e.head.weather = 3;  // a header holding more than its title
+    e.lines = {"x"};
+    testing_support::write_file(home + "/DATA/19970306", entry_image(e));
+    ASSERT_EQ(run({"export", "--format", "md", "-o", "out.md"}, home).code, 0);
+    ASSERT_EQ(run({"export", "--format", "json", "-o", "out.json"}, home).code, 0);
+    std::string md = read_file("out.md"), json = read_file("out.json");
+    const std::string old_title = "옛 제목", long_title = "A new title much longer than a header holds";
+    md.replace(md.find(old_title), old_title.size(), "새 제목");
+    json.replace(json.find(old_title), old_title.size(), long_title);
+    testing_support::write_file("edited.md", md);
+    testing_support::write_file("edited.json", json);
+    std::string other = fresh_home() + "/fresh";
+    Result r = run({"import", "--home", other, home + "/edited.md", home + "/edited.json"}, home);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EntryFile a, b;
+    ASSERT_TRUE(entry_load_path(other + "/DATA/19970306", a));
+    ASSERT_TRUE(entry_load_path(other + "/DATA/29970306", b));
+    EXPECT_EQ(entry_title(a.head), jb("새 제목"));
+    EXPECT_EQ(a.head.weather, 3);
+    EXPECT_EQ(a.lines, std::vector<std::string>{"x"});
+    // a title too long for the header is kept whole as the first line, as for any import
+    EXPECT_EQ(entry_title(b.head), long_title.substr(0, kTitleMax));
+    EXPECT_EQ(b.head.weather, 3);
+    EXPECT_EQ(b.lines, (std::vector<std::string>{long_title, "x"}));
+}
