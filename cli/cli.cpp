@@ -103,6 +103,10 @@ int search_main(const Context& c, const std::vector<std::string>& args) {
         std::fputs("marubyeol search: give at least one word (see --help)\n", c.err);
         return 2;
     }
+    if (q.words.size() > kSearchMaxWords) {
+        std::fprintf(c.err, "marubyeol search: at most %zu words\n", kSearchMaxWords);
+        return 2;
+    }
     if (!enter_home(c, false)) return 2;
     std::vector<EntryRef> unreadable;
     size_t n = search_diary(

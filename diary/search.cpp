@@ -149,18 +149,19 @@ std::vector<SearchSpan> search_spans(const SearchQuery& q, std::string_view text
 }
 
 namespace {
-// Which words of the query occur in text: bit k for word k (at most 64 words).
+// Which words of the query occur in text: bit k for word k (at most kSearchMaxWords).
 uint64_t words_in(const SearchQuery& q, std::string_view text, std::vector<SearchUnit>& scratch) {
     search_units(text, scratch);
     uint64_t bits = 0;
-    for (size_t k = 0; k < q.words.size() && k < 64; ++k)
+    static_assert(kSearchMaxWords == 64, "one bit a word");
+    for (size_t k = 0; k < q.words.size() && k < kSearchMaxWords; ++k)
         if (contains(q.words[k], scratch)) bits |= uint64_t(1) << k;
     return bits;
 }
 
 uint64_t all_words(const SearchQuery& q) {
-    size_t n = std::min<size_t>(q.words.size(), 64);
-    return n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+    size_t n = std::min(q.words.size(), kSearchMaxWords);
+    return n == kSearchMaxWords ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
 }
 }  // namespace
 

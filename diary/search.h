@@ -24,6 +24,7 @@ struct SearchUnit {
 void search_units(std::string_view jb, std::vector<SearchUnit>& out);
 
 // A query: words of Johab text, each a run of characters.
+inline constexpr size_t kSearchMaxWords = 64;  // words the matcher tells apart
 struct SearchQuery {
     std::vector<std::vector<SearchUnit>> words;
     bool empty() const { return words.empty(); }

@@ -30,8 +30,13 @@ TEST(SearchCommand, PrintsOneLinePerEntryAndExitCodes) {
     r = run({"search", "HELLO", "ㅂㄷ"}, home);
     EXPECT_EQ(r.out, "1997-03-05 2 둘째: Hello 바다\n");
     EXPECT_EQ(run({"search", "--home", home, "없는말"}, "/nonexistent").code, 1);
-    // bad arguments: no words, an unknown option, a home that is not there
-    for (auto args : std::vector<std::vector<std::string>>{
+    // bad arguments: no words, an unknown option, a home that is not there, more
+    // words than the matcher tells apart (the words past them would be left out)
+    std::vector<std::string> many{"search"};
+    for (int i = 0; i < 64; ++i) many.push_back("바다");
+    EXPECT_EQ(run(many, home).code, 0);
+    many.push_back("없는말");
+    for (auto args : std::vector<std::vector<std::string>>{many,
              {"search"}, {"search", "--hme", "x"}, {"search", "--home"}, {"search", "--home", home + "/no", "x"}}) {
         Result b = run(args, home);
         EXPECT_EQ(b.code, 2) << args.back();
