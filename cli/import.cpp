@@ -156,6 +156,13 @@ bool from_rednotebook(const Context& c, const std::string& dir, std::vector<Impo
         std::string path = dir + "/" + n, raw, error;
         if (!read_input(c, path, raw)) return false;
         std::vector<std::pair<int, std::string>> days;
+        // as a Windows copy of the folder may have them: a byte-order mark, CR LF line ends
+        if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
+        std::string text;
+        text.reserve(raw.size());
+        for (size_t i = 0; i < raw.size(); ++i)
+            if (raw[i] != '\r' || i + 1 >= raw.size() || raw[i + 1] != '\n') text.push_back(raw[i]);
+        raw.swap(text);
         if (!johab::valid_utf8(raw) || !rednotebook_month(raw, days, error)) {
             std::fprintf(c.err, "marubyeol import: %s: %s\n", path.c_str(), error.empty() ? "not UTF-8" : error.c_str());
             return false;

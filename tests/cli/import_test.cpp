@@ -175,7 +175,9 @@ TEST(ImportCommand, RedNotebookMonthFiles) {
                "    wrapped onto the next line # and a comment\n"
                "7: {text: a flow text that goes\n"
                "    on here, Work: null}\n");
-    write_file(dir + "/2010-06.txt", "30: {text: June}\n");
+    // a month file from Windows: a byte-order mark and CR LF line ends
+    write_file(dir + "/2010-06.txt", "\xEF\xBB\xBF" "29:\r\n  text: |-\r\n    one\r\n\r\n    two\r\n"
+                                     "30: {text: 'June\r\n\r\n    July'}\r\n");
     write_file(dir + "/notes.cfg", "not a month\n");
     Result r = run({"import", "--home", home, dir}, home);
     ASSERT_EQ(r.code, 0) << r.err << r.out;
@@ -187,7 +189,8 @@ TEST(ImportCommand, RedNotebookMonthFiles) {
     EXPECT_FALSE(std::filesystem::exists(home + "/DATA/10100505")) << "a day with no text";
     EXPECT_EQ(lines_of(home + "/DATA/10100506"), std::vector<std::string>{"a plain text that a writer wrapped onto the next line"});
     EXPECT_EQ(lines_of(home + "/DATA/10100507"), std::vector<std::string>{"a flow text that goes on here"});
-    EXPECT_EQ(lines_of(home + "/DATA/10100630"), std::vector<std::string>{"June"});
+    EXPECT_EQ(lines_of(home + "/DATA/10100629"), (std::vector<std::string>{"one", "", "two"}));
+    EXPECT_EQ(lines_of(home + "/DATA/10100630"), (std::vector<std::string>{"June", "July"}));
 }
 
 TEST(ImportCommand, BadInputWritesNothing) {
