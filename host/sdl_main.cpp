@@ -1,6 +1,8 @@
 // The windowed program: the 640 x 480 screen scaled by a whole factor in an SDL window.
 #include <SDL.h>
 #include <png.h>
+#include <pthread.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +33,49 @@
 namespace {
 namespace scan = keycode::scan;
 
+// The signals that ask the program to end. Blocked in every thread (before any
+// starts) and taken by one thread, which hands the first to the event loop as an
+// event; the program then leaves without asking, unsaved text kept in its copy.
+// Another one, or one before the window is up, ends it the default way.
+namespace ending {
+std::atomic<Uint32> g_event{0};
+
+sigset_t signals() {
+    sigset_t s;
+    sigemptyset(&s);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&s, sig);
+    return s;
+}
+
+[[noreturn]] void die(int sig) {
+    std::signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+void listen() {
+    sigset_t s = signals();
+    pthread_sigmask(SIG_BLOCK, &s, nullptr);
+    std::thread([s] {
+        bool handed = false;
+        for (;;) {
+            int sig = 0;
+            if (sigwait(&s, &sig) != 0) continue;
+            Uint32 type = g_event.load();
+            if (handed || type == 0) die(sig);
+            SDL_Event e{};
+            e.type = type;
+            e.user.code = sig;
+            handed = SDL_PushEvent(&e) == 1;
+            if (!handed) die(sig);
+        }
+    }).detach();
+}
+}  // namespace ending
 
 int scan_of(SDL_Scancode s) {
     switch (s) {
@@ -108,6 +153,9 @@ SDL_Surface* load_icon(const std::string& path) {
 class SdlHost : public host::Host {
 public:
     bool init(const options::Window& opt, const std::string& data_dir) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ending:: has them
+        // one close request is one close event, not a window close and a quit
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
         // SDL falls back to drivers that show nothing; those are no display for us
         // unless asked for by name.
@@ -139,6 +187,7 @@ public:
         SDL_StopTextInput();
         start_ = std::chrono::steady_clock::now();
         audio_.init();
+        if (Uint32 type = SDL_RegisterEvents(1); type != Uint32(-1)) ending::g_event = type;
         return true;
     }
 
@@ -327,6 +376,12 @@ public:
     }
 
     void handle(const SDL_Event& e) {
+        if (e.type == ending::g_event.load() && e.type != 0) {
+            host::KeyEvent ev;
+            ev.end = e.user.code;
+            queue_.push_back(ev);
+            return;
+        }
         if (audio_.handle(e)) return;
         if (pointer(e)) return;
         if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
@@ -525,6 +580,7 @@ int main(int argc, char** argv) {
         return home::kExitInUse;
     case home::Entered::Failed: return 1;
     }
+    ending::listen();
     static SdlHost sdl;
     static NoDisplayHost none;
     if (sdl.init(opt, data_dir)) host::set(&sdl);

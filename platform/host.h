@@ -13,6 +13,7 @@ struct KeyEvent {
     int mods = 0;           // kShift | kCtrl | kAlt | kCaps
     bool hanyeong = false;  // the Han/Yeong key (switches Hangul/English input)
     bool close = false;     // the window was closed
+    int end = 0;            // a signal asking the program to end (SIGTERM, SIGHUP, SIGINT)
     int pointer = 0;        // a mouse event instead of a key: kClick, kDoubleClick, kWheelUp, kWheelDown
     int x = 0, y = 0;       // where the pointer was, in 640 x 480 screen pixels
 };

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "dos.h"
 #include "mouse.h"
 
 namespace keys {
@@ -29,6 +30,8 @@ void read(host::KeyEvent& ev) {
             host::get().present();
             host::get().wait_key(ev, host::kForever);
         }
+        // Asked to end by the system: no question; the exit keeps unsaved text in its copy.
+        if (ev.end) dos::exit_program(128 + ev.end);
         if (ev.close) {
             host::on_close();
             continue;
