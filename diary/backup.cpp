@@ -111,6 +111,8 @@ public:
         ok_ = a_ && archive_write_add_filter_gzip(a_) == ARCHIVE_OK &&
               archive_write_set_filter_option(a_, "gzip", "compression-level", "1") == ARCHIVE_OK &&
               archive_write_set_format_pax_restricted(a_) == ARCHIVE_OK &&
+              // no zero padding after the gzip stream to a 10 KiB block
+              archive_write_set_bytes_in_last_block(a_, 1) == ARCHIVE_OK &&
               archive_write_open(a_, this, nullptr, &Writer::put, nullptr) == ARCHIVE_OK;
     }
     ~Writer() {

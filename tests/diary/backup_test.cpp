@@ -126,7 +126,15 @@ TEST(Backup, ArchiveOpensInTarToolsWithTheDiaryWhole) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat((home + "/backups").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(read_file(archive).substr(0, 2), "\x1f\x8b");  // gzip
+    const std::string gz = read_file(archive);
+    EXPECT_EQ(gz.substr(0, 2), "\x1f\x8b");  // gzip
+    // One gzip stream up to the file's end: its last four bytes give the tar's length
+    // (a whole number of 512-byte records), not block padding after the stream.
+    ASSERT_GT(gz.size(), 4u);
+    uint32_t tar_size = 0;
+    for (int i = 0; i < 4; ++i) tar_size |= uint32_t(uint8_t(gz[gz.size() - 4 + i])) << (8 * i);
+    EXPECT_GT(tar_size, 0u);
+    EXPECT_EQ(tar_size % 512, 0u);
 
     auto expected = files;
     expected["DATA/"] = "";
