@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "adlib.h"
 #include "audio.h"
 
 namespace {
@@ -43,7 +42,6 @@ void Clk_install() {
     g_acc = 0;
     g_interrupts = 0;
     g_armed = false;
-    adlib::attach();
 }
 
 void Clk_uninstall() {

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-// Takes over the timer at the normal rate (divisor 65536, about 18.2 Hz).
+// Takes over the timer at the normal rate (divisor 65536, about 18.2 Hz). The FM
+// stream clocks the timer, so the card must be in the stream (SoundColdInit).
 void Clk_install();
 // Normal rate again; the time-out routine will not be called any more.
 void Clk_uninstall();

@@ -161,6 +161,7 @@ void start_timer(unsigned divisor, int first, std::vector<int> answers) {
     g_calls.clear();
     g_answers = std::move(answers);
     pit::set_routine(spy);
+    adlib::attach();  // the FM stream clocks the timer
     Clk_install();
     SetClkRate(divisor);
     StartTimeOut(first);
