@@ -36,7 +36,7 @@ int getch() {
         return s;
     }
     host::KeyEvent ev;
-    keys::read(ev);
+    dos::read_key(ev);
     if (ev.code > 0xFF) {
         g_pending_scan = keycode::scan_of(ev.code);
         return 0;
@@ -46,7 +46,7 @@ int getch() {
 
 int getxch() {
     host::KeyEvent ev;
-    keys::read(ev);
+    dos::read_key(ev);
     return ev.code;
 }
 
@@ -643,6 +643,16 @@ bool read_regular(const char* name, std::vector<uint8_t>& out, int64_t* mtime) {
     bool ok = read_stream(f, out, SIZE_MAX);
     if (!ok) out.clear();
     return ok;
+}
+
+void read_key(host::KeyEvent& ev) {
+    for (;;) {
+        keys::read(ev);
+        // Asked to end by the system: no question; the exit keeps unsaved text in its copy.
+        if (ev.end) exit_program(128 + ev.end);
+        if (!ev.close) return;
+        if (!host::on_close()) exit_program(0);
+    }
 }
 
 void exit_program(int code) {

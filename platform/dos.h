@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace host {
+struct KeyEvent;
+}
+
 // Console keys: a character code, or 0 followed by the scan code at the next call.
 int getch();
 // Waits for a key: a character code, or the scan code x 256 for an extended key.
@@ -177,6 +181,10 @@ std::string data_path(const char* name);
 FILE* open_data(const char* name);
 const std::string& data_dir();
 void set_data_dir(const std::string& dir);
+// Waits for the next key event; a window close runs the close handler, which
+// ends the program or returns to go on waiting; without one the program ends.
+// A signal to end ends the program with 128 + the signal.
+void read_key(host::KeyEvent& ev);
 // Ends the program: runs the exit hook once, lets the host finish (final shot,
 // audio) and exits with `code`.
 [[noreturn]] void exit_program(int code);

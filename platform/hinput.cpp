@@ -9,9 +9,9 @@
 
 #include "hangul.h"
 #include "hinput_automaton.h"
+#include "host.h"
 #include "johab.h"
 #include "keycodes.h"
-#include "keys.h"
 #include "screen.h"
 
 namespace {
@@ -238,7 +238,7 @@ int LineInput::run() {
     for (;;) {
         draw(true);
         host::KeyEvent ev;
-        keys::read(ev);
+        dos::read_key(ev);
         int k = ev.code;
         if (is_toggle(ev)) {
             finish();
@@ -294,7 +294,7 @@ int hgetch() {
     auto& a = automaton();
     while (g_out.empty()) {
         host::KeyEvent ev;
-        keys::read(ev);
+        dos::read_key(ev);
         if (is_toggle(ev)) {
             queue_text(a.preedit());
             a.clear();

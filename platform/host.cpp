@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "dos.h"
-
 namespace host {
 namespace {
 Host* g_host = nullptr;
@@ -22,12 +20,10 @@ Host& get() {
 void set(Host* h) { g_host = h; }
 void set_close_handler(CloseHandler h) { g_close = h; }
 
-void on_close() {
+bool on_close() {
     // The handler ends the program itself, or returns to go on where it was.
-    if (g_close) {
-        g_close();
-        return;
-    }
-    dos::exit_program(0);
+    if (!g_close) return false;
+    g_close();
+    return true;
 }
 }  // namespace host

@@ -49,6 +49,7 @@ void set(Host* h);
 // handler may return, and the program goes on; without one the program ends.
 using CloseHandler = void (*)();
 void set_close_handler(CloseHandler h);
-void on_close();
+// Runs the close handler; false when there is none.
+bool on_close();
 
 }  // namespace host

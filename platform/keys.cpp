@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include "dos.h"
 #include "mouse.h"
 
 namespace keys {
@@ -30,12 +29,7 @@ void read(host::KeyEvent& ev) {
             host::get().present();
             host::get().wait_key(ev, host::kForever);
         }
-        // Asked to end by the system: no question; the exit keeps unsaved text in its copy.
-        if (ev.end) dos::exit_program(128 + ev.end);
-        if (ev.close) {
-            host::on_close();
-            continue;
-        }
+        if (ev.close || ev.end) return;
         if (ev.pointer) {
             expand(ev);
             continue;

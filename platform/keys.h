@@ -4,8 +4,8 @@
 #include "host.h"
 
 namespace keys {
-// Waits for the next key event and returns it; a window close runs the close
-// handler (which ends the program). Presents the screen before waiting.
+// Waits for the next key event and returns it, a window close or an end signal
+// included. Presents the screen before waiting.
 void read(host::KeyEvent& ev);
 // True when a key is waiting.
 bool waiting();
