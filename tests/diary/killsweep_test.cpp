@@ -110,11 +110,33 @@ std::string page_entry(const std::string& title, const std::vector<std::string>&
     return s;
 }
 
-// Runs the harness; kills it after `kill_after` (none when negative). The exit
+// The shots of the session in its order: the marks of its progress.
+std::vector<std::string> marks() {
+    std::vector<std::string> v;
+    for (size_t k = 0; k < kFirst.size(); ++k) v.push_back("a" + std::to_string(k + 1));
+    v.push_back("stored");
+    v.push_back("settings");
+    for (size_t k = 0; k < kSecond.size(); ++k) v.push_back("b" + std::to_string(k + 1));
+    return v;
+}
+
+// A kill moment: `after` seconds past the shot marks()[mark], or past the start
+// when mark is -1. Counting from the last mark reached keeps the kills spread over
+// the whole session also when a loaded machine runs it slower than the reference.
+struct Kill {
+    int mark = -1;
+    double after = 0;
+};
+
+// Runs the harness; kills it at `kill` (none when null). With `seen`, the seconds
+// from the start at which each mark's shot appeared (-1 when it did not). The exit
 // code, or -9 when it was killed.
-int run(const std::string& home, const std::string& keys, const std::string& shots, double kill_after) {
+int run(const std::string& home, const std::string& keys, const std::string& shots, const Kill* kill,
+        std::vector<double>* seen = nullptr) {
     std::string keyfile = home + ".keys";
     write_file(keyfile, keys);
+    const std::vector<std::string> m = marks();
+    const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = ::fork();
     if (pid == 0) {
         int null = ::open("/dev/null", O_WRONLY);
@@ -124,14 +146,31 @@ int run(const std::string& home, const std::string& keys, const std::string& sho
                 "--shots", shots.c_str(), "--date", "1997-03-30", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    if (kill_after >= 0) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(kill_after));
+    auto reached = [&](int k) { return k < 0 || exists(shots + "/" + m[size_t(k)] + ".png"); };
+    auto status = [](int st) { return WIFSIGNALED(st) ? -WTERMSIG(st) : WIFEXITED(st) ? WEXITSTATUS(st) : -1; };
+    const auto tick = std::chrono::milliseconds(1);
+    int st = 0;
+    if (seen) {
+        seen->assign(m.size(), -1);
+        for (;;) {
+            bool ended = ::waitpid(pid, &st, WNOHANG) == pid;
+            double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            for (size_t k = 0; k < m.size(); ++k)
+                if ((*seen)[k] < 0 && reached(int(k))) (*seen)[k] = t;
+            if (ended) return status(st);
+            std::this_thread::sleep_for(tick);
+        }
+    }
+    if (kill) {
+        while (!reached(kill->mark)) {
+            if (::waitpid(pid, &st, WNOHANG) == pid) return status(st);
+            std::this_thread::sleep_for(tick);
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(kill->after));
         ::kill(pid, SIGKILL);
     }
-    int st = 0;
     ::waitpid(pid, &st, 0);
-    if (WIFSIGNALED(st)) return -WTERMSIG(st);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return status(st);
 }
 
 struct Fixture {
@@ -165,11 +204,16 @@ TEST(KillSweep, EveryKillLeavesWholeFilesAndLosesNoFinishedLine) {
     const std::string keys = session();
     std::string ref;
     double length = 1e9;
+    std::vector<double> at;  // when the shorter run reached each mark
     for (int warm = 0; warm < 2; ++warm) {
         ref = fx.fresh();
+        ::mkdir((ref + "-shots").c_str(), 0700);
+        std::vector<double> seen;
         auto t0 = std::chrono::steady_clock::now();
-        ASSERT_EQ(run(ref, keys, ref + "-shots", -1), 0);
-        length = std::min(length, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        ASSERT_EQ(run(ref, keys, ref + "-shots", nullptr, &seen), 0);
+        double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        for (size_t k = 0; k < seen.size(); ++k) ASSERT_GE(seen[k], 0) << "no shot " << marks()[k];
+        if (t < length) length = t, at = seen;
     }
     bool beyond = false;
     std::vector<std::string> ref_day = day_entries(ref, 5, &beyond);
@@ -198,7 +242,12 @@ TEST(KillSweep, EveryKillLeavesWholeFilesAndLosesNoFinishedLine) {
         std::string h = fx.fresh();
         std::string shots = h + "-shots";
         ::mkdir(shots.c_str(), 0700);
-        int rc = run(h, keys, shots, when(rng));
+        // A moment of the reference run, as a time past the last mark before it.
+        const double t = when(rng);
+        Kill kill;
+        while (kill.mark + 1 < int(at.size()) && at[size_t(kill.mark + 1)] <= t) ++kill.mark;
+        kill.after = t - (kill.mark < 0 ? 0 : at[size_t(kill.mark)]);
+        int rc = run(h, keys, shots, &kill);
         if (rc != -SIGKILL) {
             EXPECT_EQ(rc, 0);
             ++finished_runs;
@@ -252,7 +301,7 @@ TEST(KillSweep, EveryKillLeavesWholeFilesAndLosesNoFinishedLine) {
         if (edit_copy) next += "{Enter}";
         if (offered) next += "n{Enter}";
         next += "{Up}{Enter}";
-        EXPECT_EQ(run(h, next, shots, -1), 0)
+        EXPECT_EQ(run(h, next, shots, nullptr), 0)
             << "the next start, after a kill with the copy " << copy_state << ", keys " << next;
 
         // No temporary file or unfinished delete is left, in any folder of the home.
