@@ -34,24 +34,29 @@ key Return
 xdotool type --window "$wid" 1234; sleep 0.2
 key Return
 key Return
+arrow() { [ "$("$probe")" = "$1" ]; }
 if [ -n "$probe" ]; then
-  xdotool mousemove --window "$wid" 600 700; sleep 0.3
-  [ "$("$probe")" = shown ] || fail "no arrow after the mouse moved"
-  key shift
-  [ "$("$probe")" = hidden ] || fail "the arrow stays while typing"
-  xdotool mousemove --window "$wid" 620 720; sleep 0.3
-  [ "$("$probe")" = shown ] || fail "no arrow when the mouse moves again"
+  xdotool mousemove --window "$wid" 600 700
+  wait_for 20 arrow shown || fail "no arrow after the mouse moved"
+  xdotool key --window "$wid" shift
+  wait_for 20 arrow hidden || fail "the arrow stays while typing"
+  xdotool mousemove --window "$wid" 620 720
+  wait_for 20 arrow shown || fail "no arrow when the mouse moves again"
   echo "arrow: shown, hidden by a key, shown again by the mouse"
 fi
 at 190 60 1
 at 204 136 1
 at 320 240 4
 at 300 300 1
-sleep 0.3
-import -window "$wid" "$shot"
+# the calendar board: from (81, 131), 544 x 321; taken again until it shows the
+# clicks' end or a loaded machine has had 30 s to draw it
+same() {
+  import -window "$wid" "$shot"
+  convert "$shot" -crop 1280x960+0+0 +repage -sample 50% "$work/got.png"
+  diff=$(compare -metric AE "$work/got.png[544x321+81+131]" "$work/want.png[544x321+81+131]" null: 2>&1)
+  [ "$diff" = 0 ]
+}
+wait_for 30 same
 stop $pid
-convert "$shot" -crop 1280x960+0+0 +repage -sample 50% "$work/got.png"
-# the calendar board: from (81, 131), 544 x 321
-diff=$(compare -metric AE "$work/got.png[544x321+81+131]" "$work/want.png[544x321+81+131]" null: 2>&1)
 echo "window shot $shot; calendar pixels differing from the harness: $diff"
 [ "$diff" = 0 ] || fail "the window shows another calendar"

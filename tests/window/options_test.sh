@@ -30,15 +30,17 @@ command -v openbox >/dev/null || { echo "openbox missing"; exit 77; }
 openbox >/dev/null 2>&1 &
 wmpid=$!
 trap 'kill $wmpid 2>/dev/null; kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
-sleep 0.5
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+wait_for 30 wm_ready || fail "openbox did not start"
 run() {  # run EXPECTED_GEOMETRY ARGS...
   want=$1; shift
   home=$(mktemp -d -p "$work")
   SDL_AUDIODRIVER=dummy MARUBYEOL_HOME="$home" "$prog" "$@" &
   pid=$!
   find_window $pid || { stop $pid; exit 1; }
-  sleep 0.3
-  size=$(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+  # the window manager may take a while on a loaded machine to size the window
+  sized() { size=$(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'); [ "$size" = "$want" ]; }
+  wait_for 20 sized
   name=$(xprop -id "$wid" _NET_WM_NAME | sed 's/.*= //')
   icon=$(xprop -id "$wid" _NET_WM_ICON | head -c 200)
   state=$(xprop -id "$wid" _NET_WM_STATE)

@@ -10,19 +10,18 @@ home=$work
 disp=$DISPLAY
 DISPLAY=$disp SDL_AUDIODRIVER=dummy MARUBYEOL_HOME="$home" "$prog" &
 pid=$!
-wid=""
-for i in $(seq 50); do
-  wid=$(DISPLAY=$disp xdotool search --name . 2>/dev/null | tail -1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
+find_window $pid || { kill $pid; exit 1; }
 sleep 0.5
 DISPLAY=$disp xdotool key --window "$wid" Return
 sleep 0.5
 if command -v import >/dev/null; then
-  DISPLAY=$disp import -window root "$shot"
-  colours=$(convert "$shot" -format %k info:)
+  # taken again until the picture is there or a loaded machine has had 30 s to draw it
+  drawn() {
+    DISPLAY=$disp import -window root "$shot"
+    colours=$(convert "$shot" -format %k info:)
+    [ "$colours" -gt 16 ]
+  }
+  wait_for 30 drawn
   echo "screen shot $shot: $colours colours"
   [ "$colours" -gt 16 ] || { echo "the window shows no picture"; kill $pid; exit 1; }
 fi
@@ -31,10 +30,7 @@ echo "window $wid geometry $size"
 [ "$size" = "1280x960" ] || { echo "expected a 1280x960 window"; kill $pid; exit 1; }
 DISPLAY=$disp "$closer" "$wid"
 rc=124
-for i in $(seq 50); do
-  if ! kill -0 $pid 2>/dev/null; then wait $pid; rc=$?; break; fi
-  sleep 0.1
-done
-[ $rc = 124 ] && kill $pid
+ended() { ! kill -0 $pid 2>/dev/null; }
+if wait_for 30 ended; then wait $pid; rc=$?; else kill $pid; fi
 echo "exit code $rc"
 [ $rc = 0 ]
