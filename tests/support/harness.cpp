@@ -43,7 +43,7 @@ void remove_homes() {
 
 std::string shots_dir() {
     const char* e = std::getenv("MB_SHOTS");
-    std::string dir = e && *e ? e : "/tmp/mb-test-shots";
+    std::string dir = e && *e ? e : MB_TEST_SHOTS;
     ::mkdir(dir.c_str(), 0755);
     return dir;
 }
@@ -52,8 +52,12 @@ std::string shots_dir() {
 std::string shot_path(const std::string& name) { return shots_dir() + "/" + name + ".png"; }
 
 namespace {
-// The last PNG read, as RGB rows.
-struct Png { std::string path; int w = 0, h = 0; std::vector<uint8_t> rgb; };
+// The last PNG read, as RGB rows; a shot saved again under the same name is a new
+// file (written beside and renamed), so its inode and time tell a stale copy.
+struct Png { std::string path; ino_t ino = 0; timespec mtime{}; int w = 0, h = 0; std::vector<uint8_t> rgb; };
+bool same_file(const Png& p, const struct stat& st) {
+    return st.st_ino == p.ino && st.st_mtim.tv_sec == p.mtime.tv_sec && st.st_mtim.tv_nsec == p.mtime.tv_nsec;
+}
 bool read_png(const std::string& path, Png& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -64,6 +68,8 @@ bool read_png(const std::string& path, Png& out) {
         std::fclose(f);
         return false;
     }
+    struct stat st;
+    if (::fstat(fileno(f), &st) == 0) out.ino = st.st_ino, out.mtime = st.st_mtim;
     png_init_io(png, f);
     png_read_png(png, info, PNG_TRANSFORM_STRIP_ALPHA | PNG_TRANSFORM_EXPAND, nullptr);
     png_bytep* rows = png_get_rows(png, info);
@@ -80,7 +86,9 @@ Png g_png;
 }  // namespace
 
 int png_index(const std::string& path, int x, int y) {
-    if (g_png.path != path && !read_png(path, g_png)) return -1;
+    struct stat st;
+    const bool same = g_png.path == path && ::stat(path.c_str(), &st) == 0 && same_file(g_png, st);
+    if (!same && !read_png(path, g_png)) return -1;
     if (x < 0 || y < 0 || x >= g_png.w || y >= g_png.h) return -1;
     const uint8_t* p = &g_png.rgb[(size_t(y) * size_t(g_png.w) + size_t(x)) * 3];
     for (int i = 0; i < 256; ++i)

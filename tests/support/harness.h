@@ -18,7 +18,7 @@ HeadlessHost& host();
 void keys(const std::string& script);
 // Discards queued keys.
 void clear_keys();
-// Saves the screen to DIR/NAME.png, where DIR is $MB_SHOTS or /tmp/mb-test-shots.
+// Saves the screen to DIR/NAME.png, where DIR is $MB_SHOTS or test-shots in the build folder.
 std::string shot(const std::string& name);
 // Where a {shot NAME} of the in-process host lands.
 std::string shot_path(const std::string& name);

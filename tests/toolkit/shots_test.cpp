@@ -1,4 +1,4 @@
-// Screens of the toolkit as PNG files, to be looked at: $MB_SHOTS or /tmp/mb-test-shots.
+// Screens of the toolkit as PNG files, to be looked at: $MB_SHOTS or test-shots in the build folder.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,7 +18,7 @@ using namespace toolkit_test;
 namespace {
 std::string shots_dir() {
     const char* e = std::getenv("MB_SHOTS");
-    std::string d = e && *e ? e : "/tmp/mb-test-shots";
+    std::string d = e && *e ? e : MB_TEST_SHOTS;
     ::mkdir(d.c_str(), 0755);
     return d;
 }
