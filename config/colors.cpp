@@ -50,7 +50,9 @@ void draw_table(bool paper, int frame) {
             if (paper) {
                 _CW->forecolor = readable_on(k);
             } else {
-                _CW->forecolor = readable_on(k);
+                // the shadow reads on the paper, so a number close to the paper's
+                // colour still shows
+                _CW->forecolor = readable_on(paper_colour);
                 hprintfpxy(x + 1, y + 1, "%d", k);
                 _CW->forecolor = k;
             }
