@@ -36,7 +36,8 @@ std::string scratch() {
     static std::vector<std::string> made;
     static struct Cleanup {
         ~Cleanup() {
-            for (const auto& d : made) std::system(("rm -rf '" + d + "'").c_str());
+            for (const auto& d : made)
+                if (std::system(("rm -rf '" + d + "'").c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", d.c_str());
         }
     } cleanup;
     char tmpl[] = "/tmp/mb-datagen-XXXXXX";
