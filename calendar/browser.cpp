@@ -15,6 +15,7 @@
 #include "media/kva.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"

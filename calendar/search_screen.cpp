@@ -11,6 +11,7 @@
 #include "diary/search.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "sound/effects.h"

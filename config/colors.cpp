@@ -7,6 +7,7 @@
 #include "config/records.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/johab.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"

@@ -5,6 +5,7 @@
 #include "config/records.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"

@@ -10,6 +10,7 @@
 #include "config/records.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/xms.h"
 #include "ui/boxes.h"

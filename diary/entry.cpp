@@ -11,6 +11,7 @@
 #include "config/records.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/johab.h"
 #include "ui/boxes.h"
 

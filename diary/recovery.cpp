@@ -14,6 +14,7 @@
 #include "diary/today.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/mouse.h"
 #include "ui/boxes.h"

@@ -12,6 +12,7 @@
 #include "media/scenes.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/johab.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"

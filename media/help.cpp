@@ -3,6 +3,7 @@
 #include "config/password.h"
 #include "config/records.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/johab.h"
 #include "ui/boxes.h"
 

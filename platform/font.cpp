@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "dos.h"
-#include "hangul.h"
 
 struct hanfont_t {
     const char* file;

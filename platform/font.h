@@ -6,6 +6,14 @@
 struct hanfont_t;
 struct engfont_t;
 
+extern hanfont_t* const _han8gd1;
+extern hanfont_t* const _han8gd2;
+extern hanfont_t* const _han8gd3;
+extern hanfont_t* const _han8gs1;
+extern hanfont_t* const _han8md1;
+extern hanfont_t* const _han8md2;
+extern engfont_t* const _ENGMD1_font;
+
 namespace font {
 // 32 bytes (16 rows of 16 bits, MSB left) or null when the font has no such code.
 const uint8_t* han_glyph(hanfont_t* f, uint16_t johab);

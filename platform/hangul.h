@@ -1,12 +1,13 @@
 // The Hangul screen library: a 640 x 480 screen of palette indices, output windows,
 // Johab text in 16-pixel bitmap fonts, bars, lines, pixels, images, scrolling and
-// the 256-colour PCX viewer. Keyboard input and the line editor are in hinput.h.
+// the 256-colour PCX viewer. Keyboard input and the line editor are in hinput.h
+// (not included here: the line editor draws through this library).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "hinput.h"
+#include "font.h"
 
 inline constexpr int kScreenW = 640;
 inline constexpr int kScreenH = 480;
@@ -35,14 +36,7 @@ void selecthan(int which, int how);
 int hgraphresult();  // < 0: no usable display
 [[noreturn]] void puterr(const char* msg, int code);
 
-// Fonts.
-extern hanfont_t* const _han8gd1;
-extern hanfont_t* const _han8gd2;
-extern hanfont_t* const _han8gd3;
-extern hanfont_t* const _han8gs1;
-extern hanfont_t* const _han8md1;
-extern hanfont_t* const _han8md2;
-extern engfont_t* const _ENGMD1_font;
+// Fonts (the fonts themselves are in font.h).
 void registerhanfont(hanfont_t* f);
 void registerengfont(engfont_t* f);
 void storehanfont();    // keep the current Hangul font

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dos.h"
-#include "hinput.h"
+#include "hinput_state.h"
 #include "johab.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "boxes.h"
+#include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"

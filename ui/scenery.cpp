@@ -6,6 +6,7 @@
 #include "boxes.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 
 void wait(int stop) {
     if (stop <= 0) return;

@@ -9,6 +9,7 @@
 #include "calendar/calendar.h"
 #include "diary/editor.h"
 #include "calendar_support.h"
+#include "platform/hinput.h"
 
 using namespace cal_test;
 using testing_support::keys;

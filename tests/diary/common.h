@@ -8,6 +8,7 @@
 #include "config/records.h"
 #include "diary/entry.h"
 #include "platform/hangul.h"
+#include "platform/hinput.h"
 #include "platform/johab.h"
 #include "tests/support/harness.h"
 
