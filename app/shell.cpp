@@ -111,7 +111,7 @@ void quit_program() {
     static bool asking = false;
     if (!asking) {
         asking = true;
-        bool leave = recovery::may_leave();
+        bool leave = recovery::may_leave(store_today);
         asking = false;
         if (!leave) return;
     }

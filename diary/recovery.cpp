@@ -11,7 +11,6 @@
 
 #include "diary/entry.h"
 #include "diary/textfile.h"
-#include "diary/today.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/hinput.h"
@@ -214,7 +213,7 @@ int ask(const char* second, const char* third, const choice_pull_struct& items) 
     return k == 0 || k == 1 ? k : 2;
 }
 
-int store_today_page() { return on_page([] { return store_today(); }); }
+int store_today_page(int (*store)()) { return on_page([store] { return store(); }); }
 
 }  // namespace
 
@@ -458,7 +457,7 @@ void offer() {
     dos::set_exit_hook(on_exit);
 }
 
-bool may_leave() {
+bool may_leave(int (*store)()) {
     if (!g_armed) return true;  // before the offer the page holds nothing of its own
     keep();  // whatever is answered, or if nothing is, the copies hold the texts
     if (!unsaved() && !edit_unsaved()) return true;
@@ -476,17 +475,17 @@ bool may_leave() {
             continue;
         }
         // Today's page is stored; an edit in the calendar stays in its copy.
-        if (!unsaved() || store_today_page() == 0) return true;
+        if (!unsaved() || store_today_page(store) == 0) return true;
     }
 }
 
-bool may_replace() {
+bool may_replace(int (*store)()) {
     if (!unsaved()) return true;
     static const choice_pull_struct kItems = {3, {J(" 저장하고 부르기"), J(" 그냥 부르기"), J(" 돌아가기")}};
     int k = ask(J("  텍스트를 부르면 지금 글은 지워져요."), J("  먼저 저장할까요?"), kItems);
     if (k == 2) return false;
     if (k == 1) return true;
-    return store_today_page() == 0;
+    return store_today_page(store) == 0;
 }
 
 void reset() {

@@ -61,11 +61,11 @@ void offer();
 
 // Asks before leaving with unsaved text (today's page, or an edit in the calendar):
 // store today's page, leave without storing (the copies stay) or go back. True
-// when the program may end.
-bool may_leave();
+// when the program may end. `store` stores the current entry (0 when stored).
+bool may_leave(int (*store)());
 // Asks before a loaded text replaces unsaved text: store it first, replace it,
 // or go back. True when the load may go on.
-bool may_replace();
+bool may_replace(int (*store)());
 
 // Forgets the state of the run (tests).
 void reset();

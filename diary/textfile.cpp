@@ -2,19 +2,15 @@
 #include "diary/textfile.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "config/password.h"
 #include "diary/entry.h"
-#include "diary/recovery.h"
-#include "diary/today.h"
 #include "platform/dos.h"
 #include "platform/encoding.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
-#include "ui/listbox.h"
 
 namespace {
 // More than the line table can take from any file, whatever its encoding.
@@ -128,18 +124,6 @@ int LoadText(const char* path) {
     }
     text_parse(text_as_johab(std::move(raw), cut));
     return 0;
-}
-
-void Enter_The_Sandman() {
-    std::string dir;
-    char* name = listman("*.*", J("  파일을 고르세요."), dir, 200, 100);
-    if (!name || std::strcmp(name, kListCancel) == 0) return;
-    std::string path = dir.empty() ? std::string(name) : dir + "/" + name;
-    if (!recovery::may_replace()) return;
-    if (LoadText(path.c_str()) == 0) {
-        recovery::settled();
-        show_page();  // the loaded text, not the old one, on the book page
-    }
 }
 
 void Master_Of_Puppets(int mode) {

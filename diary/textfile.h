@@ -10,8 +10,6 @@ int SaveText(const char* path);
 // Reads the text file at path into the line table (emptied first). A file that
 // cannot be read changes nothing: the error is shown and -1 returned.
 int LoadText(const char* path);
-// Text load: picks a file in the file list box and reads it into the editor.
-void Enter_The_Sandman();
 // Text save: asks for a file name and writes the current text there (mode 2 from the menu).
 void Master_Of_Puppets(int mode);
 

@@ -16,6 +16,7 @@
 #include "platform/johab.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
+#include "ui/listbox.h"
 #include "ui/scenery.h"
 
 void Change_Font() {
@@ -167,3 +168,15 @@ int store_today() {
 }
 
 void save_man() { store_today(); }
+
+void Enter_The_Sandman() {
+    std::string dir;
+    char* name = listman("*.*", J("  파일을 고르세요."), dir, 200, 100);
+    if (!name || std::strcmp(name, kListCancel) == 0) return;
+    std::string path = dir.empty() ? std::string(name) : dir + "/" + name;
+    if (!recovery::may_replace(store_today)) return;
+    if (LoadText(path.c_str()) == 0) {
+        recovery::settled();
+        show_page();  // the loaded text, not the old one, on the book page
+    }
+}

@@ -16,6 +16,8 @@ SavedRegion title_window();
 void delete_title_window(SavedRegion& saved);
 // Erase: clears today's text from memory after asking.
 void delete_yegi();
+// Text load: picks a file in the file list box and reads it into the editor.
+void Enter_The_Sandman();
 // Store: today's text as the next free entry of the day (see store_today).
 void save_man();
 // The store command's work: today's page as the next free entry of its day (or,

@@ -203,7 +203,7 @@ TEST_F(Recovery, QuestionBeforeLeaving) {
         arm();
         set_text({"today's line"});
         keys(c.keys);
-        EXPECT_EQ(recovery::may_leave(), c.leaves) << c.keys;
+        EXPECT_EQ(recovery::may_leave(store_today), c.leaves) << c.keys;
         EXPECT_EQ(testing_support::host().pending(), 0u) << c.keys;
         EXPECT_EQ(exists("DATA/19970330"), c.stored) << c.keys;
         // Whatever the answer, the text is kept: stored, or in the copy.
@@ -214,7 +214,7 @@ TEST_F(Recovery, QuestionBeforeLeaving) {
     SetUp();
     arm();
     keys("z");
-    EXPECT_TRUE(recovery::may_leave());
+    EXPECT_TRUE(recovery::may_leave(store_today));
     EXPECT_EQ(testing_support::host().pending(), 1u);
 
     // Leaving when even the copy cannot be written asks once more.
@@ -223,7 +223,7 @@ TEST_F(Recovery, QuestionBeforeLeaving) {
     set_text({"nowhere to go"});
     testing_support::FileSizeLimit full(0);
     keys("{Down}{Enter}{shot recovery_quit_full}{Enter}{Down}{Enter}{Down}{Enter}");  // leave: no; leave: yes
-    EXPECT_TRUE(recovery::may_leave());
+    EXPECT_TRUE(recovery::may_leave(store_today));
     EXPECT_EQ(testing_support::host().pending(), 0u);
 }
 
