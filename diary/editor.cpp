@@ -28,12 +28,12 @@ int16_t CHANGE_KEY = 0;
 int Return_Date_Check() { return date_check; }
 
 void Date_Display() {
-    struct date today;
-    getdate(&today);
+    // The day the page is stored under: today, or the day of a page given back at start.
+    int values[3];
+    recovery::page_day(values[0], values[1], values[2]);
     window_t keep = *_CW;
     hwindowpxy(0, 0, 800, 600);
     hsetoutputmode(_putORfont16);
-    const int values[3] = {today.da_year, today.da_mon, today.da_day};
     const int xs[3] = {506, 546, 570};
     _CW->forecolor = 200;
     for (int i = 0; i < 3; ++i) hprintfpxy(xs[i], 95, "%d", values[i]);

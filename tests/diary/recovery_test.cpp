@@ -356,3 +356,29 @@ TEST(RecoveryHarness, KilledEditorClosedWindowAndTheNextStart) {
     EXPECT_EQ(read_file(home + "/UNSTORED-19970316.TXT"), "444\r\n555\r\n");
     EXPECT_FALSE(exists(home + "/" + recovery::kFile));
 }
+
+// A page given back at start shows, in the editor, the day it is stored under.
+TEST(RecoveryHarness, TheEditorShowsTheDayOfAPageGivenBack) {
+    std::string base = testing_support::fresh_home();
+    std::string home = base + "/h", other = base + "/o";
+    for (const std::string& h : {home, other}) {
+        ::mkdir(h.c_str(), 0700);
+        testing_support::write_ready_home(h, 0);
+    }
+    using testing_support::run_harness;
+    // The page of 14 March, left with the keys running out; the editor of 15 March.
+    EXPECT_EQ(run_harness(home, "{Enter}{Right}{Enter}{shot day14}{Enter}111{Enter}", base, "--date 1997-03-14"), 3);
+    EXPECT_EQ(run_harness(other, "{Enter}{Right}{Enter}{shot day15}", base, "--date 1997-03-15"), 3);
+    // On 15 March the page of 14 March is given back.
+    EXPECT_EQ(run_harness(home, "{Enter}y{Right}{Enter}{shot given_back}", base, "--date 1997-03-15"), 3);
+    // The date in the editor's corner, as palette indexes.
+    auto corner = [&](const char* name) {
+        std::vector<int> px;
+        for (int y = 90; y < 112; ++y)
+            for (int x = 500; x < 600; ++x) px.push_back(testing_support::png_index(base + "/" + name + ".png", x, y));
+        return px;
+    };
+    const auto day14 = corner("day14"), day15 = corner("day15"), given_back = corner("given_back");
+    ASSERT_NE(day14, day15);  // the corner shows the day
+    EXPECT_EQ(given_back, day14);
+}
