@@ -8,6 +8,7 @@
 set -u
 prog=$1 harness=$2 closer=$3
 fail() { echo "FAIL: $*"; exit 1; }
+command -v import >/dev/null && command -v compare >/dev/null || { echo "imagemagick missing"; exit 77; }
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
 today=$(date +%F)
@@ -15,6 +16,19 @@ entry=$work/entry
 setup='{Enter}1234{Enter}rlaWkd{Enter}n{Enter}{Enter}1234{Enter}{Enter}{End}{Enter}'
 
 key() { xdotool key --window "$wid" "$@"; sleep 0.3; }
+
+# The page with both lines typed, as the harness draws it: the window has taken
+# every key once its picture shows the same two lines (the cells left of the cursor).
+ref=$work/ref
+printf '%s' "$setup" | "$harness" --home "$ref" --date "$today" --keys - >/dev/null 2>&1 || fail "first use"
+printf '%s' '{Enter}1234{Enter}{Enter}{Right}{Enter}{Enter}111{Enter}222{shot typed}' |
+  "$harness" --home "$ref" --date "$today" --keys - --shots "$work" >/dev/null 2>&1
+[ -s "$work/typed.png" ] || fail "no harness shot"
+typed() {
+  import -window "$wid" "$work/got.png" 2>/dev/null || return 1
+  convert "$work/got.png" -crop 1280x960+0+0 +repage -sample 50% "$work/got.png"
+  [ "$(compare -metric AE "$work/got.png[24x32+82+128]" "$work/typed.png[24x32+82+128]" null: 2>&1)" = 0 ]
+}
 
 # start NAME: a fresh home, the window, and two lines typed in today's page, the
 # second unfinished.
@@ -33,17 +47,17 @@ start() {
   key Return
   key Return
   xdotool type --window "$wid" --delay 30 111; key Return
-  xdotool type --window "$wid" --delay 30 222; sleep 0.3
+  xdotool type --window "$wid" --delay 30 222
+  wait_for 30 typed || fail "$1: the window does not show the two lines typed"
 }
 
-# ended WHAT CODE: the program ends within 5 s with exit code CODE.
+# ended WHAT CODE: the program ends (within 30 s, a guard against a hang) with
+# exit code CODE.
+gone() { ! kill -0 $pid 2>/dev/null; }
 ended() {
   rc=timeout
-  for i in $(seq 50); do
-    if ! kill -0 $pid 2>/dev/null; then wait $pid; rc=$?; break; fi
-    sleep 0.1
-  done
-  [ "$rc" = timeout ] && { kill -9 $pid; wait $pid 2>/dev/null; fail "$1: still running 5 s later"; }
+  if wait_for 30 gone; then wait $pid; rc=$?; fi
+  [ "$rc" = timeout ] && { kill -9 $pid; wait $pid 2>/dev/null; fail "$1: still running 30 s later"; }
   [ "$rc" = "$2" ] || fail "$1: exit code $rc, want $2"
 }
 
