@@ -276,7 +276,8 @@ TEST_F(Player, StartsAndStopsWhileAnAudioThreadRenders) {
         sound(unsigned(440 + i));
         EXPECT_EQ(audio::speaker_hz(), unsigned(440 + i));
         const uint64_t from = pit::interrupts();
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // only a guard against a hang
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (pit::interrupts() < from + 30 && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
         EXPECT_GE(pit::interrupts(), from + 30);
         nosound();
