@@ -356,18 +356,15 @@ void cal_main(int px, int py) {
     // opens, for reading only, and today's text waits in memory.
     g_read_only = entry_write("SWAPFILE.KVA") != kEntryOk;
     if (g_read_only) {
-        uint8_t* under = Screen_save(100, 100, 495, 168);
-        box_semi_pro(100, 100);
-        hsetoutputmode(_putfont16);
-        _CW->backcolor = 126;
+        // In the place and lines of the program's other file messages.
+        SavedRegion under = region_save(120, 200, 515, 268);
+        box_semi_pro(120, 200);
         _CW->forecolor = 15;
-        hputspxy(109, 109, J("  오늘 글을 디스크에 맡기지 못했어요.          "));
-        hputspxy(109, 126, J("  글은 메모리에 그대로 있어요.                 "));
-        hputspxy(109, 143, J("  달력은 보기만 돼요. (아무 키나 누르세요)     "));
-        hsetoutputmode(_putORfont16);
+        box_line(120, 200, 0, J("  오늘 글을 디스크에 맡기지 못했어요."));
+        box_line(120, 200, 1, J("  글은 메모리에 그대로 있어요."));
+        box_line(120, 200, 2, J("  달력은 보기만 돼요. (아무 키나 누르세요)"));
         any_key();
-        hputimage(100, 100, under);
-        farfree(under);
+        region_restore(under);
     }
     recovery::park();
     init_title();
