@@ -162,7 +162,10 @@ public:
         const char* drv = SDL_GetCurrentVideoDriver();
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         if (drv && (!std::strcmp(drv, "offscreen") || !std::strcmp(drv, "dummy")) && !(asked && !std::strcmp(asked, drv))) {
+            const std::string chosen = drv;
             SDL_Quit();
+            const char* display = std::getenv("DISPLAY");
+            SDL_SetError("only the %s video driver, DISPLAY %s", chosen.c_str(), display ? display : "unset");
             return false;
         }
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -583,8 +586,14 @@ int main(int argc, char** argv) {
     ending::listen();
     static SdlHost sdl;
     static NoDisplayHost none;
-    if (sdl.init(opt, data_dir)) host::set(&sdl);
-    else host::set(&none);
+    if (sdl.init(opt, data_dir)) {
+        host::set(&sdl);
+    } else {
+        // why there is no window, for the log
+        const char* why = SDL_GetError();
+        if (why && *why) std::fprintf(stderr, "marubyeol: no window: %s\n", why);
+        host::set(&none);
+    }
     app::run();
     dos::exit_program(0);
 }
