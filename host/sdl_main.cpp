@@ -526,11 +526,12 @@ public:
         home::local_today(y, m, d);
     }
 
+    // The window is left to the end of the process. Destroying it here races SDL's
+    // wake-up message, sent on its second connection when another thread queued an
+    // event during the last wait: the server may take that message after the window is
+    // gone, and Xlib's default handler then ends the process with 1.
     void shutdown(int) override {
         audio_.shutdown();
-        if (win_) SDL_DestroyWindow(win_);
-        win_ = nullptr;
-        SDL_Quit();
     }
 
 private:
