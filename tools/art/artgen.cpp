@@ -25,22 +25,10 @@ using namespace art;
 
 int main(int argc, char** argv) {
     set_tool_name("artgen");
-    std::string palette_path, fontdir, out;
-    std::set<std::string> expected;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) fail("option " + a + " needs a value");
-            return argv[++i];
-        };
-        if (a == "--palette") palette_path = next();
-        else if (a == "--fontdir") fontdir = next();
-        else if (a == "--out") out = next();
-        else if (a == "--expect") expected.insert(next());
-        else fail("unknown option " + a);
-    }
-    if (palette_path.empty() || fontdir.empty() || out.empty())
-        fail("usage: artgen --palette TABLE --fontdir DIR --out DIR");
+    auto opt = read_options(argc, argv, {"--palette", "--fontdir", "--out", "--expect"}, {"--palette", "--fontdir", "--out"},
+                            "artgen --palette TABLE --fontdir DIR --out DIR [--expect FILE]...");
+    const std::string palette_path = opt["--palette"].back(), fontdir = opt["--fontdir"].back(), out = opt["--out"].back();
+    const std::set<std::string> expected(opt["--expect"].begin(), opt["--expect"].end());
 
     if (!expected.empty()) {
         std::set<std::string> drawn;

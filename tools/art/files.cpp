@@ -76,4 +76,22 @@ void write_atomic(const std::string& path, const std::vector<uint8_t>& bytes) {
     }
 }
 
+std::map<std::string, std::vector<std::string>> read_options(int argc, char** argv,
+                                                             const std::vector<std::string>& known,
+                                                             const std::vector<std::string>& required,
+                                                             const std::string& usage) {
+    std::map<std::string, std::vector<std::string>> got;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool ok = false;
+        for (const auto& k : known) ok = ok || a == k;
+        if (!ok) fail("unknown option " + a);
+        if (i + 1 >= argc) fail("option " + a + " needs a value");
+        got[a].push_back(argv[++i]);
+    }
+    for (const auto& r : required)
+        if (!got.count(r)) fail("usage: " + usage);
+    return got;
+}
+
 }  // namespace art

@@ -138,21 +138,10 @@ void write_rgba(const std::string& path, int n, const std::vector<uint8_t>& px) 
 
 int main(int argc, char** argv) {
     set_tool_name("icongen");
-    std::string palette_path, fontdir, out, window;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) fail("option " + a + " needs a value");
-            return argv[++i];
-        };
-        if (a == "--palette") palette_path = next();
-        else if (a == "--fontdir") fontdir = next();
-        else if (a == "--out") out = next();
-        else if (a == "--window") window = next();
-        else fail("unknown option " + a);
-    }
-    if (palette_path.empty() || fontdir.empty() || out.empty())
-        fail("usage: icongen --palette TABLE --fontdir DIR --out DIR [--window FILE]");
+    auto opt = read_options(argc, argv, {"--palette", "--fontdir", "--out", "--window"}, {"--palette", "--fontdir", "--out"},
+                            "icongen --palette TABLE --fontdir DIR --out DIR [--window FILE]");
+    const std::string palette_path = opt["--palette"].back(), fontdir = opt["--fontdir"].back(), out = opt["--out"].back();
+    const std::string window = opt.count("--window") ? opt["--window"].back() : "";
     Palette pal = load_palette(palette_path);
     // No text is drawn into the icon; the studio still wants a font.
     Font font(fontdir + "/NanumGothicBold.ttf");
