@@ -20,7 +20,8 @@ std::vector<Change> g_changes;
 uint64_t (*g_clock)() = nullptr;
 std::atomic<uint64_t> g_samples{0};
 double g_phase = 0;
-std::atomic<uint64_t> g_idle{0};
+// Idle samples of each part in a row (see idle_samples).
+std::atomic<uint64_t> g_idle_speaker{0}, g_idle_sources{0};
 std::vector<int32_t> g_mix;
 constexpr int kSpeakerLevel = 5000;
 }  // namespace
@@ -53,20 +54,40 @@ void set_clock(uint64_t (*now_us)()) {
 
 uint64_t samples_rendered() { return g_samples; }
 
-bool busy() {
-    std::lock_guard<std::recursive_mutex> g(g_lock);
-    if (g_hz > 0 || !g_changes.empty()) return true;
+namespace {
+// The audio lock is held for these.
+bool speaker_busy() { return g_hz > 0 || !g_changes.empty(); }
+
+bool sources_busy() {
     for (Source* s : g_sources)
         if (s->busy()) return true;
     return false;
 }
 
-uint64_t idle_samples() { return g_idle; }
+// After `frames` samples of `parts`: each part's idle run grows, or starts again while it is busy.
+void count_idle(unsigned parts, int frames) {
+    if (parts & kSpeaker) g_idle_speaker = speaker_busy() ? 0 : g_idle_speaker + uint64_t(frames);
+    if (parts & kSources) g_idle_sources = sources_busy() ? 0 : g_idle_sources + uint64_t(frames);
+}
+}  // namespace
+
+bool busy(unsigned parts) {
+    std::lock_guard<std::recursive_mutex> g(g_lock);
+    return ((parts & kSpeaker) && speaker_busy()) || ((parts & kSources) && sources_busy());
+}
+
+uint64_t idle_samples(unsigned parts) {
+    const uint64_t s = g_idle_speaker, m = g_idle_sources;
+    if (parts == kSpeaker) return s;
+    if (parts == kSources) return m;
+    return std::min(s, m);
+}
 
 void skip(int frames) {
     std::lock_guard<std::recursive_mutex> g(g_lock);
     g_samples += uint64_t(frames);
-    g_idle += uint64_t(frames);
+    g_idle_speaker += uint64_t(frames);
+    g_idle_sources += uint64_t(frames);
 }
 
 namespace {
@@ -88,22 +109,22 @@ void square(int from, int to) {
     }
 }
 
-void finish(int16_t* out, int frames) {
-    for (Source* s : g_sources) s->mix(g_mix.data(), frames);
-    for (int i = 0; i < frames; ++i) out[i] = int16_t(std::clamp(g_mix[size_t(i)], -32768, 32767));
+// Adds the sources into the mix (null: nobody listens) and moves the sample clock on.
+void run_sources(int32_t* mix, int frames) {
+    for (Source* s : g_sources) s->mix(mix, frames);
     g_samples += uint64_t(frames);
-    if (busy()) g_idle = 0;
-    else g_idle += uint64_t(frames);
+}
+
+void clip(int16_t* out, int frames) {
+    for (int i = 0; i < frames; ++i) out[i] = int16_t(std::clamp(g_mix[size_t(i)], -32768, 32767));
 }
 }  // namespace
 
 void run_unheard(int frames) {
     std::lock_guard<std::recursive_mutex> g(g_lock);
     take_changes(0);
-    for (Source* s : g_sources) s->mix(nullptr, frames);
-    g_samples += uint64_t(frames);
-    if (busy()) g_idle = 0;
-    else g_idle += uint64_t(frames);
+    run_sources(nullptr, frames);
+    count_idle(kWhole, frames);
 }
 
 void render(int16_t* out, int frames) {
@@ -111,23 +132,29 @@ void render(int16_t* out, int frames) {
     g_mix.assign(size_t(frames), 0);
     take_changes(0);
     square(0, frames);
-    finish(out, frames);
+    run_sources(g_mix.data(), frames);
+    clip(out, frames);
+    count_idle(kWhole, frames);
 }
 
-void render_span(int16_t* out, int frames, uint64_t from_us, uint64_t to_us) {
+void render_span(int16_t* out, int frames, uint64_t from_us, uint64_t to_us, unsigned parts) {
     std::lock_guard<std::recursive_mutex> g(g_lock);
     g_mix.assign(size_t(frames), 0);
-    int at = 0;
-    while (!g_changes.empty() && g_changes.front().us < to_us) {
-        const uint64_t us = g_changes.front().us;
-        int pos = us <= from_us || to_us <= from_us ? 0 : int(uint64_t(frames) * (us - from_us) / (to_us - from_us));
-        pos = std::clamp(pos, at, frames);
-        square(at, pos);
-        at = pos;
-        g_hz = g_changes.front().hz;
-        g_changes.erase(g_changes.begin());
+    if (parts & kSpeaker) {
+        int at = 0;
+        while (!g_changes.empty() && g_changes.front().us < to_us) {
+            const uint64_t us = g_changes.front().us;
+            int pos = us <= from_us || to_us <= from_us ? 0 : int(uint64_t(frames) * (us - from_us) / (to_us - from_us));
+            pos = std::clamp(pos, at, frames);
+            square(at, pos);
+            at = pos;
+            g_hz = g_changes.front().hz;
+            g_changes.erase(g_changes.begin());
+        }
+        square(at, frames);
     }
-    square(at, frames);
-    finish(out, frames);
+    if (parts & kSources) run_sources(g_mix.data(), frames);
+    clip(out, frames);
+    count_idle(parts, frames);
 }
 }  // namespace audio

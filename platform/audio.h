@@ -28,24 +28,29 @@ std::recursive_mutex& lock();
 void render(int16_t* out, int frames);
 // Runs the stream for `frames` samples that nobody hears (a host without a device).
 void run_unheard(int frames);
-// Samples rendered so far (the stream's sample clock).
+// Samples of the sources rendered so far (the stream's sample clock).
 uint64_t samples_rendered();
 
-// True while anything sounds or is about to: the speaker is on or a source is busy.
-// Only the foreground makes the stream busy (the music's timer runs only after it did).
-bool busy();
-// Samples rendered in a row, up to now, while nothing was busy; 0 while busy.
-uint64_t idle_samples();
+// The stream's two parts; a host may play them on devices of their own.
+enum Part : unsigned { kSpeaker = 1, kSources = 2, kWhole = kSpeaker | kSources };
+
+// True while any of `parts` sounds or is about to: the speaker is on (or a change of it
+// waits) or a source is busy. Only the foreground makes the stream busy (the music's
+// timer runs only after it did).
+bool busy(unsigned parts = kWhole);
+// Samples of `parts` rendered in a row, up to now, while they were not busy; 0 while busy.
+uint64_t idle_samples(unsigned parts = kWhole);
 // How long a host keeps its device running after the last sound before it stops it.
 inline constexpr uint64_t kLingerSamples = kRate / 2;
 // Moves the sample clock on by `frames` of silence without rendering (while not busy,
 // for a host whose device is stopped).
 void skip(int frames);
 
-// Renders `frames` samples that stand for the host's time from_us <= t < to_us: a
-// speaker change stamped in that time sounds at its place in them, so tones keep their
-// lengths whatever the size of the host's buffers.
-void render_span(int16_t* out, int frames, uint64_t from_us, uint64_t to_us);
+// Renders `frames` samples of `parts` that stand for the host's time from_us <= t < to_us:
+// a speaker change stamped in that time sounds at its place in them, so tones keep their
+// lengths whatever the size of the host's buffers. The sources are not stamped: rendered
+// alone they need no times.
+void render_span(int16_t* out, int frames, uint64_t from_us, uint64_t to_us, unsigned parts = kWhole);
 // The host's clock in microseconds; once set, speaker changes are stamped with it and
 // wait for render_span to place them (render and run_unheard play them at once).
 void set_clock(uint64_t (*now_us)());

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "config/records.h"
@@ -144,6 +147,91 @@ TEST(SpeakerTiming, StampedChangesKeepTheirPlaceInLargeBuffers) {
     // the tone starts 20 ms into the second buffer and lasts one tick
     EXPECT_NEAR(double(first), double(frames) + 0.020 * audio::kRate, 2.0);
     EXPECT_NEAR(double(last + 1 - first), 0.054945 * audio::kRate, 16.0);  // within a period
+}
+
+namespace {
+// Runs `make` in a child process, which starts from this process's stream as it is now,
+// and returns what it made (nothing when a check failed in the child).
+std::vector<int16_t> in_child(const std::function<std::vector<int16_t>()>& make) {
+    const std::string path = testing_support::fresh_home() + "/child.raw";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<int16_t> v = make();
+        write_file(path, std::string(reinterpret_cast<const char*>(v.data()), 2 * v.size()));
+        ::_exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = -1;
+    if (pid > 0) ::waitpid(pid, &status, 0);
+    if (status != 0) return {};
+    std::string b = read_file(path);
+    std::vector<int16_t> v(b.size() / 2);
+    std::memcpy(v.data(), b.data(), 2 * v.size());
+    return v;
+}
+
+uint64_t g_fake_us = 0;
+}  // namespace
+
+// The window plays the speaker on a device with short buffers and the music on one with
+// long buffers: the two parts, each rendered alone, add up to the whole stream sample for
+// sample, and each part counts its own silence.
+TEST_F(Device, SpeakerAndMusicRenderedApartAddUpToTheWholeStream) {
+    audio::speaker(0);
+    for (int i = 0; i < 40; ++i) audio::run_unheard(audio::kRate / 10);  // whatever rang dies away
+    playboy();
+    ASSERT_EQ(Return_playims(), 1);
+    audio::set_clock([] { return g_fake_us; });
+    constexpr int kShort = 2048, kLong = 8 * kShort, kBuffers = 8 * 40;  // about 15 s
+    const uint64_t len = uint64_t(kShort) * 1000000u / audio::kRate;
+    // the speaker's changes: a blink, a rising sweep and a tone across buffers, by buffer
+    // and microseconds into it
+    struct Change { int buffer; uint64_t us; unsigned hz; };
+    const std::vector<Change> changes = {{10, 5000, 3000}, {12, 9000, 0},   {40, 0, 2000},
+                                         {42, 20000, 2400}, {44, 1000, 2800}, {46, 30000, 0},
+                                         {90, 40000, 1200}, {101, 3000, 0}};
+    auto run = [&](bool apart) {
+        std::vector<int16_t> all(size_t(kBuffers) * kShort), music(all.size());
+        uint64_t t = 1000000;
+        size_t next = 0;
+        for (int b = 0; b < kBuffers; ++b) {
+            for (; next < changes.size() && changes[next].buffer == b; ++next) {
+                g_fake_us = t + changes[next].us;
+                audio::speaker(changes[next].hz);
+            }
+            int16_t* at = all.data() + size_t(b) * kShort;
+            if (!apart) {
+                audio::render_span(at, kShort, t, t + len, audio::kWhole);
+            } else {
+                audio::render_span(at, kShort, t, t + len, audio::kSpeaker);
+                if (b % 8 == 0) audio::render_span(music.data() + size_t(b) * kShort, kLong, 0, 0, audio::kSources);
+                if (b == kBuffers - 1) {
+                    // long after the last tone, while the song plays on
+                    EXPECT_GE(audio::idle_samples(audio::kSpeaker), audio::kLingerSamples);
+                    EXPECT_FALSE(audio::busy(audio::kSpeaker));
+                    EXPECT_TRUE(audio::busy(audio::kSources));
+                    EXPECT_EQ(audio::idle_samples(audio::kSources), 0u);
+                    EXPECT_EQ(audio::idle_samples(), 0u);
+                }
+            }
+            t += len;
+        }
+        if (apart)
+            for (size_t i = 0; i < all.size(); ++i) all[i] = int16_t(all[i] + music[i]);
+        return all;
+    };
+    const std::vector<int16_t> whole = in_child([&] { return run(false); });
+    const std::vector<int16_t> apart = in_child([&] { return run(true); });
+    audio::set_clock(nullptr);
+    ASSERT_EQ(whole.size(), size_t(kBuffers) * kShort) << "a child failed";
+    ASSERT_EQ(apart.size(), whole.size()) << "a child failed";
+    int peak = 0, tones = 0;
+    for (int16_t v : whole) peak = std::max(peak, std::abs(int(v)));
+    for (int16_t v : whole) tones += std::abs(int(v)) >= 4000;
+    EXPECT_LT(peak, 32767) << "clipped: the parts would not add up";
+    EXPECT_GT(tones, audio::kRate / 4) << "the speaker did not sound";
+    size_t diff = 0;
+    while (diff < whole.size() && whole[diff] == apart[diff]) ++diff;
+    EXPECT_EQ(diff, whole.size()) << "first difference at sample " << diff;
 }
 
 // The whole program with music started, stopped and started again, the eye's blinks and
