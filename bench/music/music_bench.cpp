@@ -1,19 +1,24 @@
 // One minute of music rendered offline at the stream's rate: the chip classes alone,
-// and a nine-voice song through player, timer and chip.
+// a nine-voice song through player, timer and chip, and each delivered song as the
+// window's music device renders it.
 #include <benchmark/benchmark.h>
 #include <adplug/emuopl.h>
 #include <adplug/nemuopl.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "config/records.h"
 #include "platform/audio.h"
+#include "platform/pit.h"
 #include "sound/player.h"
 #include "tests/music/fixtures.h"
 
@@ -109,6 +114,50 @@ void BM_SongThroughPlayer(benchmark::State& state) {
     state.counters["x_realtime"] = benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SongThroughPlayer)->Unit(benchmark::kMillisecond);
+
+// A delivered song with its own bank, in the music device's buffers of 16384 samples
+// (100 / x_realtime is the share of a core it takes while it plays).
+void BM_DeliveredSong(benchmark::State& state, const std::string& path) {
+    const std::string bank = path.substr(0, path.size() - 3) + "BNK";
+    if (load_ims(path.c_str()) != 0 || load_bnk(bank.c_str()) != 0) {
+        state.SkipWithError("the song did not load");
+        return;
+    }
+    pit::set_routine(TimeOut);
+    Clk_install();
+    play_ims();
+    constexpr int kBuffer = 16384;
+    std::vector<int16_t> buf(kBuffer);
+    for (auto _ : state) {
+        for (int n = 0; n < kSeconds * audio::kRate; n += kBuffer) audio::render_span(buf.data(), kBuffer, 0, 0, audio::kSources);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    Off_music();
+    state.counters["x_realtime"] = benchmark::Counter(double(kSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void register_delivered_songs() {
+    const std::string dir = std::string(MB_DATA_DIR) + "/IMS";
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".IMS") == 0) names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& n : names)
+        benchmark::RegisterBenchmark(("BM_DeliveredSong/" + n.substr(0, n.size() - 4)).c_str(), BM_DeliveredSong, dir + "/" + n)
+            ->Unit(benchmark::kMillisecond);
+}
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    register_delivered_songs();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
