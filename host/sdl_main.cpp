@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 #include <cctype>
@@ -29,6 +30,7 @@
 #include "sdl_audio.h"
 #include "options.h"
 #include "uskeys.h"
+#include "x11_wait.h"
 
 namespace {
 namespace scan = keycode::scan;
@@ -70,7 +72,7 @@ void listen() {
             SDL_Event e{};
             e.type = type;
             e.user.code = sig;
-            handed = SDL_PushEvent(&e) == 1;
+            handed = SDL_PushEvent(&e) >= 0;  // 0: the host's filter took it for its own queue
             if (!handed) die(sig);
         }
     }).detach();
@@ -169,6 +171,11 @@ public:
             return false;
         }
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // before the window: setting a filter drops what is queued
+        if (drv && !std::strcmp(drv, "x11")) {
+            main_thread_ = SDL_ThreadID();
+            SDL_SetEventFilter(&SdlHost::from_other_thread, this);
+        }
         int scale = opt.scale;
         if (scale == 0) {
             scale = 2;
@@ -188,6 +195,7 @@ public:
             SDL_FreeSurface(icon);
         }
         SDL_StopTextInput();
+        own_wait_ = x11wait::open(win_);
         start_ = std::chrono::steady_clock::now();
         audio_.init();
         if (Uint32 type = SDL_RegisterEvents(1); type != Uint32(-1)) ending::g_event = type;
@@ -329,10 +337,57 @@ public:
         drain();
     }
 
-    // Handles the events SDL has queued already.
-    void drain() {
+    // Handles the events queued already; false when there were none.
+    bool drain() {
+        bool any = false;
         SDL_Event e;
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            handle(e);
+            any = true;
+        }
+        if (has_foreign_.load()) {
+            std::vector<SDL_Event> taken;
+            {
+                std::lock_guard<std::mutex> g(foreign_mx_);
+                taken.swap(foreign_);
+                has_foreign_ = false;
+            }
+            for (const SDL_Event& f : taken) handle(f);
+            any = any || !taken.empty();
+        }
+        return any;
+    }
+
+    // With our own wait, the events other threads push (the signal thread, the audio)
+    // come to a queue of ours and wake the wait: SDL's queue would not wake it.
+    static int SDLCALL from_other_thread(void* self, SDL_Event* e) {
+        auto* h = static_cast<SdlHost*>(self);
+        if (!h->own_wait_.load() || SDL_ThreadID() == h->main_thread_) return 1;
+        {
+            std::lock_guard<std::mutex> g(h->foreign_mx_);
+            h->foreign_.push_back(*e);
+            h->has_foreign_ = true;
+        }
+        x11wait::wake();
+        return 0;
+    }
+
+    // Waits up to timeout_ms (< 0: no limit) for events and handles those that came.
+    void wait_events(int timeout_ms) {
+        if (!own_wait_.load()) {
+            SDL_Event e;
+            bool got = timeout_ms < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeout_ms) != 0;
+            last_pump_us_ = now_us();  // the wait asked the window system
+            if (got) handle(e);
+            drain();
+            return;
+        }
+        if (drain()) return;
+        // XPending sends what drawing left to send and takes in what came meanwhile
+        if (!x11wait::pending()) x11wait::block(timeout_ms);
+        SDL_PumpEvents();
+        last_pump_us_ = now_us();
+        drain();
     }
 
     // The window's point (wx, wy) on the 640 x 480 screen; false outside it.
@@ -494,17 +549,12 @@ public:
             show(false);
             uint64_t wake = until;
             if (screen::dirty()) wake = std::min(wake, next_frame_us());
-            SDL_Event e;
-            bool got;
             if (wake == host::kForever) {
-                got = SDL_WaitEvent(&e) != 0;
+                wait_events(-1);
             } else {
                 uint64_t ms = wake > now ? (wake - now + 999) / 1000 : 0;
-                got = SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(ms, 1u << 30))) != 0;
+                wait_events(int(std::min<uint64_t>(ms, 1u << 30)));
             }
-            last_pump_us_ = now_us();  // the wait asked the window system
-            if (got) handle(e);
-            drain();
         }
     }
 
@@ -539,6 +589,11 @@ private:
     SDL_Surface* conv_ = nullptr;
     SdlAudio audio_;
     std::vector<host::KeyEvent> queue_;
+    std::atomic<bool> own_wait_{false};  // X11: we wait on the connection ourselves
+    SDL_threadID main_thread_ = 0;
+    std::mutex foreign_mx_;
+    std::vector<SDL_Event> foreign_;     // pushed by other threads, for the waiting one
+    std::atomic<bool> has_foreign_{false};
     static constexpr uint64_t kFrameUs = 15000;
     static constexpr size_t kMaxRects = 16;
     std::chrono::steady_clock::time_point start_;

@@ -1,0 +1,50 @@
+#include "x11_wait.h"
+
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+
+namespace x11wait {
+namespace {
+Display* g_display = nullptr;
+std::atomic<int> g_wake{-1};  // eventfd: written by wake(), read back by block()
+}  // namespace
+
+bool open(SDL_Window* win) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return false;
+    if (g_wake < 0) g_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (g_wake < 0) return false;
+    g_display = info.info.x11.display;
+    return true;
+}
+
+bool is_open() { return g_display != nullptr; }
+
+bool pending() { return XPending(g_display) > 0; }
+
+void block(int timeout_ms) {
+    pollfd fds[2] = {{ConnectionNumber(g_display), POLLIN, 0}, {g_wake, POLLIN, 0}};
+    int n = poll(fds, 2, timeout_ms < 0 ? -1 : timeout_ms);
+    if (n > 0 && (fds[1].revents & POLLIN)) {
+        uint64_t count;
+        while (read(g_wake, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+void wake() {
+    const int fd = g_wake;
+    if (fd < 0) return;
+    const uint64_t one = 1;
+    while (write(fd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace x11wait
