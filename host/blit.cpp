@@ -1,8 +1,34 @@
 #include "blit.h"
 
+#include <bit>
 #include <cstring>
 
 namespace blit {
+namespace {
+static_assert(std::endian::native == std::endian::little, "the byte of a word is found from its low end");
+static_assert(640 % 8 == 0);
+
+uint64_t word(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Of two rows known to differ: the first column that differs, and one past the last;
+// 8 bytes a step.
+int first_difference(const uint8_t* a, const uint8_t* b) {
+    int x = 0;
+    while (word(a + x) == word(b + x)) x += 8;
+    return x + std::countr_zero(word(a + x) ^ word(b + x)) / 8;
+}
+
+int end_of_difference(const uint8_t* a, const uint8_t* b) {
+    int x = 640 - 8;
+    while (word(a + x) == word(b + x)) x -= 8;
+    return x + 8 - std::countl_zero(word(a + x) ^ word(b + x)) / 8;
+}
+}  // namespace
+
 void scale32(const uint8_t (*src)[640], const uint32_t* lut, uint8_t* dst, int pitch, int scale) {
     scale32(src, lut, dst, pitch, scale, 0, 0, 640, 480);
 }
@@ -37,9 +63,7 @@ std::vector<Rect> changes(const uint8_t (*now)[640], const uint8_t (*shown)[640]
         const uint8_t* a = now[y];
         const uint8_t* b = shown[y];
         if (std::memcmp(a, b, 640) == 0) continue;
-        int x0 = 0, x1 = 640;
-        while (a[x0] == b[x0]) ++x0;
-        while (a[x1 - 1] == b[x1 - 1]) --x1;
+        const int x0 = first_difference(a, b), x1 = end_of_difference(a, b);
         if (last >= 0 && y - last <= join) {
             Rect& r = out.back();
             r.x0 = x0 < r.x0 ? x0 : r.x0;

@@ -242,14 +242,16 @@ public:
             if (parts.empty()) return;
             if (parts.size() > kMaxRects) whole_ = true;
         }
-        uint32_t lut[256];
         SDL_Surface* target = s->format->BytesPerPixel == 4 ? s : converter(scale);
         if (!target) {
             whole_ = true;
             return;
         }
-        for (int i = 0; i < 256; ++i)
-            lut[i] = SDL_MapRGB(target->format, screen::palette[i * 3], screen::palette[i * 3 + 1], screen::palette[i * 3 + 2]);
+        // the colours change only with the palette or the surface, and both redraw it whole
+        if (whole_)
+            for (int i = 0; i < 256; ++i)
+                lut_[i] = SDL_MapRGB(target->format, screen::palette[i * 3], screen::palette[i * 3 + 1], screen::palette[i * 3 + 2]);
+        const uint32_t* lut = lut_;
         SDL_LockSurface(target);
         if (target == s) {
             uint8_t* at = static_cast<uint8_t*>(s->pixels) + size_t(oy) * size_t(s->pitch) + size_t(ox) * 4;
@@ -600,6 +602,7 @@ private:
     uint64_t last_present_us_ = 0, last_pump_us_ = 0;
     uint8_t shown_[480][640] = {};      // the screen as the window shows it
     uint8_t shown_palette_[768] = {};
+    uint32_t lut_[256] = {};             // the palette in the window's pixel format
     SDL_Surface* shown_surface_ = nullptr;
     int shown_w_ = 0, shown_h_ = 0;
     bool whole_ = true;                 // the next frame sends the whole screen

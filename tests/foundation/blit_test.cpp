@@ -37,6 +37,26 @@ TEST(Blit, ChangesAreBandsOfRowsNarrowedToTheirColumns) {
     EXPECT_EQ(blit::changes(b, a, 10).size(), 4u);
 }
 
+TEST(Blit, ChangedColumnsAreExactAtEveryPlaceInARow) {
+    static Frame a, b;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) a[y][x] = uint8_t(x * 3 + y);
+    // first and last changed column of one row, about the row's ends and 8-byte steps
+    const int cases[][2] = {{0, 0}, {1, 1}, {7, 7}, {8, 8}, {9, 9}, {0, 639}, {5, 634}, {7, 8},
+                            {63, 64}, {100, 300}, {631, 632}, {632, 632}, {638, 638}, {639, 639}};
+    for (const auto& c : cases) {
+        std::memcpy(b, a, sizeof a);
+        b[240][c[0]] ^= 0x80;
+        b[240][c[1]] ^= 0x01;
+        auto r = blit::changes(b, a);
+        ASSERT_EQ(r.size(), 1u) << c[0] << ".." << c[1];
+        EXPECT_EQ(r[0].x0, c[0]) << c[0] << ".." << c[1];
+        EXPECT_EQ(r[0].x1, c[1] + 1) << c[0] << ".." << c[1];
+        EXPECT_EQ(r[0].y0, 240);
+        EXPECT_EQ(r[0].y1, 241);
+    }
+}
+
 TEST(Blit, RedrawingTheChangesGivesTheWholeRedraw) {
     static Frame a, b;
     uint32_t lut[256];
