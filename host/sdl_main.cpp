@@ -642,6 +642,11 @@ int main(int argc, char** argv) {
         return home::kExitInUse;
     case home::Entered::Failed: return 1;
     }
+    // Keys are taken by their place on the keyboard and made Hangul by the program itself,
+    // so no input method of the desktop comes between, and no compose table: Xlib walks
+    // it at every key press (set before any thread starts).
+    ::setenv("XMODIFIERS", "@im=none", 1);
+    ::setenv("XCOMPOSEFILE", "/dev/null", 1);
     ending::listen();
     static SdlHost sdl;
     static NoDisplayHost none;
