@@ -322,8 +322,10 @@ void ViewPCX256(int x, int y, const char* file) {
     if (!file) return;
     std::string path = dos::data_path(file);
     if (path.empty()) return;
-    PcxImage img;
-    if (!pcx_load(path.c_str(), img)) return;
+    PcxImage scratch;
+    const PcxImage* pic = pcx_load_kept(path.c_str(), scratch);
+    if (!pic) return;
+    const PcxImage& img = *pic;
     screen::set_palette(img.palette);
     int wh = win_h();
     int a, b;

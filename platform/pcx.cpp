@@ -1,7 +1,11 @@
 #include "pcx.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "dos.h"
 
@@ -44,4 +48,36 @@ bool pcx_load(const char* path, PcxImage& out) {
     std::vector<uint8_t> d;
     if (!dos::read_file(path, d, 64u << 20)) return false;
     return pcx_decode(d.data(), d.size(), out);
+}
+
+namespace {
+struct Kept {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    timespec mtime;
+    PcxImage image;
+};
+std::map<std::string, Kept> g_kept;
+constexpr size_t kKeptMax = 32;
+constexpr size_t kKeptPixels = 16384;
+}  // namespace
+
+const PcxImage* pcx_load_kept(const char* path, PcxImage& scratch) {
+    struct stat st;
+    if (::stat(path, &st) != 0) return nullptr;
+    auto same = [&](const Kept& k) {
+        return k.dev == st.st_dev && k.ino == st.st_ino && k.size == st.st_size &&
+               k.mtime.tv_sec == st.st_mtim.tv_sec && k.mtime.tv_nsec == st.st_mtim.tv_nsec;
+    };
+    if (auto it = g_kept.find(path); it != g_kept.end()) {
+        if (same(it->second)) return &it->second.image;
+        g_kept.erase(it);
+    }
+    if (!pcx_load(path, scratch)) return nullptr;
+    if (size_t(scratch.width) * size_t(scratch.height) > kKeptPixels) return &scratch;
+    if (g_kept.size() >= kKeptMax) g_kept.clear();
+    Kept& k = g_kept[path];
+    k = Kept{st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::move(scratch)};
+    return &k.image;
 }

@@ -27,6 +27,18 @@ bool bbox(int c, int& x1, int& y1, int& x2, int& y2) {
     return x2 >= 0;
 }
 
+// An uncompressed 8-bit PCX of w x h pixels of colour c (below 0xC0), with a palette.
+std::string pcx_of(int w, int h, uint8_t c) {
+    std::string d(128, '\0');
+    d[0] = 0x0A; d[1] = 5; d[2] = 1; d[3] = 8;
+    d[8] = char(w - 1); d[10] = char(h - 1);
+    d[65] = 1; d[66] = char(w);
+    d += std::string(size_t(w) * size_t(h), char(c));
+    d += '\x0C';
+    for (int i = 0; i < 256; ++i) d += std::string(3, char(i));
+    return d;
+}
+
 int count(int c) {
     int n = 0;
     for (auto& row : screen::pixels)
@@ -201,6 +213,24 @@ TEST_F(Screen, ImagesWiderThanTheHeaderCanHoldStayConsistent) {
     hputimage(-2000000000, 2000000000, img.data());  // far outside: nothing, no fault
     hputimage(2000000000, -2000000000, img.data());
     EXPECT_EQ(0, std::memcmp(before.data(), screen::pixels, before.size()));
+}
+
+TEST_F(Screen, APictureShownAgainIsReadAgainWhenItsFileChanged) {
+    testing_support::write_file("icon.pcx", pcx_of(4, 2, 5));
+    ViewPCX256(0, 0, "icon.pcx");
+    EXPECT_EQ(count(5), 8);
+    clear_screen();
+    ViewPCX256(0, 0, "icon.pcx");  // kept decoded: the same picture
+    EXPECT_EQ(count(5), 8);
+    testing_support::write_file("icon.pcx", pcx_of(3, 3, 6));
+    clear_screen();
+    ViewPCX256(0, 0, "icon.pcx");
+    EXPECT_EQ(count(5), 0);
+    EXPECT_EQ(count(6), 9);
+    testing_support::write_file("icon.pcx", "");  // damaged now: nothing, as for any damaged file
+    clear_screen();
+    ViewPCX256(0, 0, "icon.pcx");
+    EXPECT_EQ(count(0), 640 * 480);
 }
 
 TEST_F(Screen, DamagedPcxDrawsNothing) {
