@@ -1,6 +1,8 @@
 // The yardstick: a bare SDL2 program that opens a 1280 x 960 window and presents one
 // 8-bit frame through the window surface. Prints the time from MB_LAUNCH_NS and its memory.
-// With --idle it then waits for events until the window is closed (the idle yardstick).
+// With --idle it then waits for events until the window is closed (the idle yardstick),
+// taking keys as the diary does (no text input) and drawing nothing; --idle --x11-wait
+// waits as the diary's window does on X11, on the X connection itself.
 #include <SDL.h>
 
 #include <cstdio>
@@ -9,8 +11,11 @@
 #include <ctime>
 #include <vector>
 
+#include "host/x11_wait.h"
+
 int main(int argc, char** argv) {
     bool idle = argc > 1 && std::strcmp(argv[1], "--idle") == 0;
+    bool own_wait = idle && argc > 2 && std::strcmp(argv[2], "--x11-wait") == 0;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960, SDL_WINDOW_SHOWN);
@@ -40,8 +45,20 @@ int main(int argc, char** argv) {
         std::fclose(f);
     }
     std::fprintf(stderr, "first frame %.1f ms, resident %ld kB\n", ms, rss);
-    for (SDL_Event e; idle && SDL_WaitEvent(&e);)
+    if (idle) SDL_StopTextInput();
+    if (own_wait && !x11wait::open(w)) return 1;
+    for (SDL_Event e; idle;) {
+        if (own_wait) {
+            if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+                if (!x11wait::pending()) x11wait::block(-1);
+                SDL_PumpEvents();
+                continue;
+            }
+        } else if (!SDL_WaitEvent(&e)) {
+            break;
+        }
         if (e.type == SDL_QUIT) break;
+    }
     SDL_DestroyWindow(w);
     SDL_Quit();
     return 0;

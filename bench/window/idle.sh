@@ -1,7 +1,8 @@
 #!/bin/sh
 # Idle cost of the diary window under Xvfb: CPU (% of one core) and wake-ups a second,
 # summed over all threads of the process, at the logo, the menu, the editor and the menu
-# with music; the CPU a typed key costs in the editor; and a bare SDL2 window beside it.
+# with music; the CPU a typed key costs in the editor; and a bare SDL2 window beside it,
+# waiting as SDL does and as the diary's window does on X11.
 # Usage: bench/window/idle.sh BUILD_DIR [SECONDS]
 # SDL_AUDIODRIVER is passed on (unset: SDL's own choice); the music row is also measured
 # with SDL's dummy driver, a device that plays.
@@ -32,12 +33,18 @@ window_of() {
   echo "no window for $1" >&2; exit 1
 }
 key() { xdotool key --window "$1" "$2"; sleep 0.3; }
-# typing PID WINDOW LABEL: the CPU one key costs, over 200 keys typed 40 ms apart
+# typing PID WINDOW LABEL: the CPU one key costs, over 200 keys typed with a 40 ms delay:
+# seven lines of 26 letters and spaces, each ended by Enter, and 11 keys more, so that
+# every key lands in the text (a full line refuses the keys past its end)
 typing() {
   python3 "$here/sample.py" "$1" typing "$3" 200 &
   s=$!
   sleep 0.5
-  xdotool type --window "$2" --delay 40 "$(python3 -c "print(('asdf jkl ' * 40)[:200])")"
+  for i in 1 2 3 4 5 6 7; do
+    xdotool type --window "$2" --delay 40 "asdf jkl asdf jkl asdf jkl"
+    xdotool key --window "$2" Return
+  done
+  xdotool type --window "$2" --delay 40 "asdf jkl as"
   sleep 0.5
   kill -USR1 $s; wait $s
 }
@@ -48,6 +55,11 @@ p=$!; pids="$pids $p"
 w=$(window_of $p); sleep 2
 measure $p "bare SDL2 window"
 typing $p "$w" "bare SDL2 window, typed key"
+kill -9 $p; wait $p 2>/dev/null || true
+"$build/bench/window/bare_sdl" --idle --x11-wait 2>/dev/null &
+p=$!; pids="$pids $p"
+w=$(window_of $p); sleep 2
+typing $p "$w" "bare SDL2, X11 wait, typed key"
 kill -9 $p; wait $p 2>/dev/null || true
 
 MARUBYEOL_HOME="$work/quiet" "$build/marubyeol" 2>/dev/null &
