@@ -1,6 +1,7 @@
 #include "hangul.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -56,25 +57,27 @@ void fill(int x1, int y1, int x2, int y2, int c) {
 }
 
 void draw_glyph(int x, int y, const uint8_t* bits, int w) {
-    int bpr = w / 8;
+    const int bpr = w / 8;
     if (g_mode == _putfont16) fill(x, y, x + w - 1, y + 15, _CW->backcolor);
-    const int fc = _CW->forecolor & 0xFF;
     if (!bits) return;
+    const uint8_t fc = uint8_t(_CW->forecolor & 0xFF);
+    const int wx = _CW->x1, wy = _CW->y1, ww = win_w(), wh = win_h();
+    const int c0 = std::max(0, -x), c1 = std::min(w, ww - x);  // the cell's columns in the window
     for (int r = 0; r < 16; ++r) {
-        int sy = y + r;
-        if (sy < 0 || sy >= win_h()) continue;
-        uint8_t* row = screen::pixels[_CW->y1 + sy] + _CW->x1;
+        const int sy = y + r;
+        if (sy < 0 || sy >= wh) continue;
+        uint8_t* row = screen::pixels[wy + sy] + wx;
         for (int b = 0; b < bpr; ++b) {
-            unsigned byte = bits[r * bpr + b];
-            if (!byte) continue;
-            for (int k = 0; k < 8; ++k) {
-                if (!(byte & (0x80 >> k))) continue;
-                int sx = x + b * 8 + k;
-                if (sx >= 0 && sx < win_w()) row[sx] = uint8_t(fc);
+            // the set bits alone, from the left
+            for (unsigned byte = bits[r * bpr + b]; byte;) {
+                const int k = std::countl_zero(uint8_t(byte));
+                byte &= ~(0x80u >> k);
+                const int c = b * 8 + k;
+                if (c >= c0 && c < c1) row[x + c] = fc;
             }
         }
     }
-    screen::touch_rows(_CW->y1 + std::max(y, 0), _CW->y1 + std::min(y + 16, win_h()));
+    screen::touch_rows(wy + std::max(y, 0), wy + std::min(y + 16, wh));
 }
 
 void scroll_area(int x1, int y1, int x2, int y2, int n, bool up) {

@@ -122,6 +122,29 @@ TEST_F(Screen, ClippingToWindow) {
     EXPECT_EQ(hgetpixel(700, 500), -1);
 }
 
+TEST_F(Screen, AGlyphCutByTheWindowEdgeKeepsItsVisiblePart) {
+    hsetoutputmode(_putORfont16);  // ink only: the cut shows in the glyph's own pixels
+    hwindowpxy(100, 100, 199, 199);
+    hdrawchar(40, 40, J("한"), 2);  // whole, for reference
+    uint8_t whole[16][16];
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c) whole[r][c] = screen::pixels[140 + r][140 + c];
+    // cut at the left, right, top and bottom edges of a window placed around it
+    struct Cut { int x1, y1, x2, y2; } cuts[] = {{145, 130, 199, 199}, {100, 100, 150, 199},
+                                                 {100, 147, 199, 199}, {100, 100, 199, 141}};
+    for (const Cut& k : cuts) {
+        clear_screen();
+        hwindowpxy(k.x1, k.y1, k.x2, k.y2);
+        hdrawchar(140 - k.x1, 140 - k.y1, J("한"), 2);  // in place, cut, not moved to a next line
+        for (int r = 0; r < 16; ++r)
+            for (int c = 0; c < 16; ++c) {
+                const int x = 140 + c, y = 140 + r;
+                const bool inside = x >= k.x1 && x <= k.x2 && y >= k.y1 && y <= k.y2;
+                ASSERT_EQ(screen::pixels[y][x], inside ? whole[r][c] : 0) << k.x1 << "," << k.y1 << ": " << c << "," << r;
+            }
+    }
+}
+
 TEST_F(Screen, PercentAndHalfCharacterShowAsTheyAre) {
     hputspxy(0, 0, "100%d%s");
     EXPECT_EQ(hwherepx(), 7 * 8);
