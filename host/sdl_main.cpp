@@ -30,6 +30,7 @@
 #include "sdl_audio.h"
 #include "options.h"
 #include "uskeys.h"
+#include "x11_put.h"
 #include "x11_wait.h"
 
 namespace {
@@ -196,6 +197,7 @@ public:
         }
         SDL_StopTextInput();
         own_wait_ = x11wait::open(win_);
+        put_ok_ = x11put::open(win_);
         start_ = std::chrono::steady_clock::now();
         audio_.init();
         if (Uint32 type = SDL_RegisterEvents(1); type != Uint32(-1)) ending::g_event = type;
@@ -278,7 +280,8 @@ public:
             int n = 0;
             for (const blit::Rect& r : parts)
                 rects[n++] = SDL_Rect{ox + r.x0 * scale, oy + r.y0 * scale, (r.x1 - r.x0) * scale, (r.y1 - r.y0) * scale};
-            SDL_UpdateWindowSurfaceRects(win_, rects, n);
+            // small areas go with the request, without waiting for the X server
+            if (!(put_ok_ && x11put::send(s, rects, n))) SDL_UpdateWindowSurfaceRects(win_, rects, n);
         }
         if (whole_) std::memcpy(shown_, screen::pixels, sizeof shown_);
         for (const blit::Rect& r : parts)
@@ -591,6 +594,7 @@ private:
     SDL_Surface* conv_ = nullptr;
     SdlAudio audio_;
     std::vector<host::KeyEvent> queue_;
+    bool put_ok_ = false;
     std::atomic<bool> own_wait_{false};  // X11: we wait on the connection ourselves
     SDL_threadID main_thread_ = 0;
     std::mutex foreign_mx_;
