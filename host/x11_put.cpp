@@ -1,6 +1,7 @@
 #include "x11_put.h"
 
-#include <SDL_syswm.h>
+#include "x11_window.h"
+
 #include <X11/Xutil.h>
 
 namespace x11put {
@@ -25,14 +26,13 @@ bool depth_is_32_bits(Display* d, int depth) {
 }  // namespace
 
 bool open(SDL_Window* win) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return false;
-    Display* d = info.info.x11.display;
+    Display* d = nullptr;
+    Window w = 0;
+    if (!x11_window_of(win, d, w)) return false;
     XWindowAttributes at;
-    if (!XGetWindowAttributes(d, info.info.x11.window, &at) || !depth_is_32_bits(d, at.depth)) return false;
+    if (!XGetWindowAttributes(d, w, &at) || !depth_is_32_bits(d, at.depth)) return false;
     g_display = d;
-    g_window = info.info.x11.window;
+    g_window = w;
     g_visual = at.visual;
     g_depth = at.depth;
     g_gc = XCreateGC(g_display, g_window, 0, nullptr);

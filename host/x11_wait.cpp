@@ -1,6 +1,7 @@
 #include "x11_wait.h"
 
-#include <SDL_syswm.h>
+#include "x11_window.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -16,16 +17,14 @@ std::atomic<int> g_wake{-1};  // eventfd: written by wake(), read back by block(
 }  // namespace
 
 bool open(SDL_Window* win) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return false;
+    Display* d = nullptr;
+    Window w = 0;
+    if (!x11_window_of(win, d, w)) return false;
     if (g_wake < 0) g_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (g_wake < 0) return false;
-    g_display = info.info.x11.display;
+    g_display = d;
     return true;
 }
-
-bool is_open() { return g_display != nullptr; }
 
 bool pending() { return XPending(g_display) > 0; }
 

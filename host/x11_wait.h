@@ -9,7 +9,6 @@
 namespace x11wait {
 // Takes the X connection of the window; false when the window is not on X11.
 bool open(SDL_Window* win);
-bool is_open();
 // True when events have come: queued by Xlib, or readable on the connection. Sends what
 // is still to send first.
 bool pending();

@@ -1,7 +1,5 @@
 #include "pcx.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -52,10 +50,7 @@ bool pcx_load(const char* path, PcxImage& out) {
 
 namespace {
 struct Kept {
-    dev_t dev;
-    ino_t ino;
-    off_t size;
-    timespec mtime;
+    int64_t size, stamp_ns, change_ns;
     PcxImage image;
 };
 std::map<std::string, Kept> g_kept;
@@ -64,20 +59,17 @@ constexpr size_t kKeptPixels = 16384;
 }  // namespace
 
 const PcxImage* pcx_load_kept(const char* path, PcxImage& scratch) {
-    struct stat st;
-    if (::stat(path, &st) != 0) return nullptr;
-    auto same = [&](const Kept& k) {
-        return k.dev == st.st_dev && k.ino == st.st_ino && k.size == st.st_size &&
-               k.mtime.tv_sec == st.st_mtim.tv_sec && k.mtime.tv_nsec == st.st_mtim.tv_nsec;
-    };
+    dos::Status st;
+    if (!dos::status(path, st)) return nullptr;
     if (auto it = g_kept.find(path); it != g_kept.end()) {
-        if (same(it->second)) return &it->second.image;
+        const Kept& k = it->second;
+        if (k.size == st.size && k.stamp_ns == st.stamp_ns && k.change_ns == st.change_ns) return &k.image;
         g_kept.erase(it);
     }
     if (!pcx_load(path, scratch)) return nullptr;
     if (size_t(scratch.width) * size_t(scratch.height) > kKeptPixels) return &scratch;
     if (g_kept.size() >= kKeptMax) g_kept.clear();
     Kept& k = g_kept[path];
-    k = Kept{st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::move(scratch)};
+    k = Kept{st.size, st.stamp_ns, st.change_ns, std::move(scratch)};
     return &k.image;
 }
