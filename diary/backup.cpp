@@ -202,7 +202,7 @@ bool one_pass(const Job& job, const MemberHook& hook, Writer& w, size_t& entries
     auto read_member = [&](const std::string& path, std::vector<uint8_t>& bytes, int64_t& mtime,
                            bool& present) {
         present = false;
-        if (dos::read_regular(path.c_str(), bytes, &mtime)) return present = true;
+        if (dos::read_file(path.c_str(), bytes, SIZE_MAX, &mtime)) return present = true;
         dos::Status st;
         if (!dos::status(path.c_str(), st)) return true;  // gone: not an error
         if (!st.regular) return true;                      // not a file of ours

@@ -352,8 +352,8 @@ void offer_edit_copy() {
     ReSay();
     NEWMARU kept_head = NewMaru;
     if (entry_parse(image.data(), image.size()) != 0) return;
-    std::string name = has_text(content()) ? put_aside(unstored_stem(y, m, d)) : "";
-    bool empty = !has_text(content());
+    const bool empty = !has_text(content());
+    std::string name = empty ? "" : put_aside(unstored_stem(y, m, d));
     ReSay();
     NewMaru = kept_head;
     if (empty) {

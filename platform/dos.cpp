@@ -574,9 +574,11 @@ bool read_stream(FILE* f, std::vector<uint8_t>& out, size_t cap) {
 }
 }  // namespace
 
-bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap) {
+bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap, int64_t* mtime) {
     FILE* f = open(name, "rb");
     if (!f) return false;
+    struct stat st;
+    if (mtime) *mtime = ::fstat(::fileno(f), &st) == 0 ? int64_t(st.st_mtim.tv_sec) : 0;
     return read_stream(f, out, cap);
 }
 
@@ -632,17 +634,6 @@ bool list_dir(const char* dir, std::vector<std::string>& names) {
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
     ::closedir(d);
     return true;
-}
-
-bool read_regular(const char* name, std::vector<uint8_t>& out, int64_t* mtime) {
-    out.clear();
-    FILE* f = open(name, "rb");
-    if (!f) return false;
-    struct stat st;
-    if (mtime) *mtime = ::fstat(::fileno(f), &st) == 0 ? int64_t(st.st_mtim.tv_sec) : 0;
-    bool ok = read_stream(f, out, SIZE_MAX);
-    if (!ok) out.clear();
-    return ok;
 }
 
 void read_key(host::KeyEvent& ev) {

@@ -172,9 +172,11 @@ private:
     int fd_ = -1;
     std::string temp_, target_;
 };
-// Reads at most `cap` bytes of a file (DOS name rules) into `out`. False when it
+// Reads at most `cap` bytes of a file (DOS name rules) into `out`, through one
+// descriptor opened without blocking, so a file replaced by rename meanwhile is read as
+// it was when opened; `mtime` (may be null) gets its modification time. False when it
 // cannot be opened (not a regular file) or a read fails.
-bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap = SIZE_MAX);
+bool read_file(const char* name, std::vector<uint8_t>& out, size_t cap = SIZE_MAX, int64_t* mtime = nullptr);
 // The delivered data: a name is looked up in the current directory (the diary home)
 // first, then in the data folder. Returns the path to open, or "" when neither has it.
 std::string data_path(const char* name);
@@ -209,10 +211,6 @@ int make_private_dir(const char* name);
 // The names in a directory, "." and ".." left out, in no particular order. False
 // when it cannot be read.
 bool list_dir(const char* dir, std::vector<std::string>& names);
-// Reads a regular file whole through one descriptor opened without blocking, so a
-// file replaced by rename meanwhile is read as it was when opened. `mtime` (may be
-// null) gets its modification time. False for a non-regular file or a read error.
-bool read_regular(const char* name, std::vector<uint8_t>& out, int64_t* mtime = nullptr);
 }  // namespace dos
 
 // Directories, removal and renaming. Names follow the DOS name rules above.

@@ -108,7 +108,7 @@ void BM_ReadTenYearsWarm(benchmark::State& state) {
     for (auto _ : state) {
         size_t total = 0;
         for (const std::string& f : g_files) {
-            dos::read_regular(f.c_str(), bytes);
+            dos::read_file(f.c_str(), bytes);
             total += bytes.size();
         }
         state.counters["MB"] = double(total) / 1e6;

@@ -6,7 +6,7 @@ tests, benchmarks and art sources) must go through the DOS layer in platform/dos
 dos::open, dos::exists, dos::resolve, dos::read_file, dos::write_file_atomic,
 dos::current_dir, dos::change_dir, dos::is_directory, dos::make_dirs,
 dos::remove_file, dos::rename_file, dos::DirectoryGuard, dos::status,
-dos::make_private_dir, dos::list_dir, dos::read_regular, findfirst/findnext,
+dos::make_private_dir, dos::list_dir, findfirst/findnext,
 dos::exit_program. If one is missing, add it to platform/ rather than calling the
 C library here.
 
