@@ -32,6 +32,7 @@
 #include "uskeys.h"
 #include "x11_put.h"
 #include "x11_wait.h"
+#include "x11_window.h"
 
 namespace {
 namespace scan = keycode::scan;
@@ -153,6 +154,11 @@ SDL_Surface* load_icon(const std::string& path) {
     return s;
 }
 
+// The X server went away (the session ended, the server failed): Xlib cannot go on, and
+// its own handler ends the process at once. End as at any other exit instead, so the
+// line being typed is kept in the recovery copy.
+int display_lost(Display*) { dos::exit_program(1); }
+
 class SdlHost : public host::Host {
 public:
     bool init(const options::Window& opt, const std::string& data_dir) {
@@ -197,6 +203,7 @@ public:
         }
         SDL_StopTextInput();
         own_wait_ = x11wait::open(win_);
+        if (own_wait_) XSetIOErrorHandler(&display_lost);
         put_ok_ = x11put::open(win_);
         start_ = std::chrono::steady_clock::now();
         audio_.init();

@@ -4,6 +4,7 @@
 # recovery copy, store ends it with the page stored and no copy. A signal (SIGTERM,
 # SIGHUP, SIGINT) ends it at once without asking, with 128 + the signal as exit code,
 # the copy holding every line, the one being typed too; also while the question is open.
+# The display going away ends it with 1 and the same copy.
 # Usage: unsaved_test.sh MARUBYEOL HARNESS CLOSE_WINDOW
 set -u
 prog=$1 harness=$2 closer=$3
@@ -105,3 +106,10 @@ for case in TERM:143 HUP:129 INT:130 TERM:143:question; do
   holds "$home/RECOVER.KVA" "SIG$sig"
   echo "SIG$sig${rest#$code} ended it with $code, the copy holds both lines"
 done
+
+# Last, as it ends the display: the X server goes away while a line is typed.
+start display
+kill $xpid
+ended "display gone" 1
+holds "$home/RECOVER.KVA" "display gone"
+echo "the display gone ended it with 1, the copy holds both lines"
