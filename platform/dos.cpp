@@ -697,8 +697,9 @@ int findnext(ffblk* f) {
         if ((attr & FA_HIDDEN) && !(f->attrib_ & FA_HIDDEN)) continue;
         f->ff_attrib = char(attr);
         f->ff_fsize = long(st.st_size);
-        std::strncpy(f->ff_name, n, sizeof f->ff_name - 1);
-        f->ff_name[sizeof f->ff_name - 1] = 0;
+        const size_t len = std::min(std::strlen(n), sizeof f->ff_name - 1);
+        std::memcpy(f->ff_name, n, len);
+        f->ff_name[len] = 0;
         return 0;
     }
     ::closedir(d);
