@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cli/args.h"
 #include "cli/common.h"
 #include "config/records.h"
 #include "platform/dos.h"
@@ -10,13 +11,14 @@
 namespace cli {
 namespace {
 constexpr const char* kSearchHelp =
-    "usage: marubyeol search [--home DIR] WORD...\n"
+    "Usage: marubyeol search [--home DIR] [--] WORD...\n"
     "Prints every entry of the diary that holds all the words, one per line:\n"
     "  YYYY-MM-DD N title: the first line holding a word\n"
     "Letters match without regard to case; a word of initial consonants (\xE3\x85\x87\xE3\x84\xB4)\n"
     "matches the syllables they begin; the last syllable of a word may be unfinished.\n"
     "Exit status: 0 found, 1 nothing found, 2 bad arguments or an entry that\n"
-    "cannot be read (the others are still searched).\n";
+    "cannot be read (the others are still searched). Words after -- are words\n"
+    "even when they begin with -.\n";
 }  // namespace
 
 std::string Context::path(const std::string& given) const {
@@ -81,18 +83,16 @@ std::string shown_title(const std::string& jb) {
 }
 
 int search_main(const Context& c, const std::vector<std::string>& args) {
+    ParsedArgs a;
+    if (!parse_args(args, {}, "search", c.err, a)) return 2;
+    if (a.help) {
+        std::fputs(kSearchHelp, c.out);
+        return 0;
+    }
     std::string words;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs(kSearchHelp, c.out);
-            return 0;
-        }
-        if (args[i].rfind("--", 0) == 0) {
-            std::fprintf(c.err, "marubyeol search: no option %s (see --help)\n", args[i].c_str());
-            return 2;
-        }
+    for (const std::string& w : a.operands) {
         if (!words.empty()) words += ' ';
-        words += args[i];
+        words += w;
     }
     if (!johab::valid_utf8(words)) {
         std::fputs("marubyeol search: the words are not UTF-8\n", c.err);
@@ -129,18 +129,25 @@ bool is_command(const char* w) {
 
 int run(const std::vector<std::string>& argv, const std::string& default_home, FILE* out, FILE* err) {
     Context c{dos::current_dir(), default_home, out, err};
-    // --home DIR may stand anywhere after the command's name.
+    // --home DIR (or --home=DIR) may stand anywhere after the command's name, up to --.
     std::vector<std::string> args;
+    bool options = true;
     for (size_t i = 0; i < argv.size(); ++i) {
-        if (i > 0 && argv[i] == "--home") {
-            if (i + 1 >= argv.size()) {
-                std::fprintf(err, "marubyeol %s: --home needs a directory\n", argv[0].c_str());
-                return 2;
+        const std::string& a = argv[i];
+        if (a == "--") options = false;
+        if (i > 0 && options && (a == "--home" || a.rfind("--home=", 0) == 0)) {
+            std::string dir = a.size() > 6 ? a.substr(7) : std::string();
+            if (a.size() == 6) {
+                if (i + 1 >= argv.size()) {
+                    std::fprintf(err, "marubyeol %s: --home needs a directory\n", argv[0].c_str());
+                    return 2;
+                }
+                dir = argv[++i];
             }
-            c.home = c.path(argv[++i]);
+            c.home = c.path(dir);
             continue;
         }
-        args.push_back(argv[i]);
+        args.push_back(a);
     }
     if (args.empty()) return 2;
     const std::string& cmd = args[0];

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "cli/args.h"
 #include "cli/common.h"
 #include "cli/json.h"
 #include "cli/markdown.h"
@@ -12,7 +13,7 @@
 namespace cli {
 namespace {
 constexpr const char* kHelp =
-    "usage: marubyeol export [--home DIR] --format txt|md|html|json\n"
+    "Usage: marubyeol export [--home DIR] --format txt|md|html|json\n"
     "                        [--from YYYY-MM-DD] [--to YYYY-MM-DD] [-o PATH]\n"
     "Writes every entry of the diary in date order, in UTF-8, to PATH (whole or\n"
     "not at all) or to standard output. md can be imported again; html is one\n"
@@ -158,24 +159,19 @@ long day_key(int y, int m, int d) { return long(y) * 10000 + m * 100 + d; }
 }  // namespace
 
 int export_main(const Context& c, const std::vector<std::string>& args) {
-    std::string format, from, to, out_path;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, c.out);
-            return 0;
-        }
-        std::string* v = a == "--format" ? &format : a == "--from" ? &from : a == "--to" ? &to : a == "-o" ? &out_path : nullptr;
-        if (!v) {
-            std::fprintf(c.err, "marubyeol export: unknown argument %s (see --help)\n", a.c_str());
-            return 2;
-        }
-        if (i + 1 >= args.size()) {
-            std::fprintf(c.err, "marubyeol export: %s needs a value\n", a.c_str());
-            return 2;
-        }
-        *v = args[++i];
+    ParsedArgs a;
+    if (!parse_args(args, {{"--format", true}, {"--from", true}, {"--to", true}, {"-o", true}}, "export", c.err, a))
+        return 2;
+    if (a.help) {
+        std::fputs(kHelp, c.out);
+        return 0;
     }
+    if (!a.operands.empty()) {
+        std::fprintf(c.err, "marubyeol export: unknown argument %s (see --help)\n", a.operands[0].c_str());
+        return 2;
+    }
+    std::string format = a.value("--format"), from = a.value("--from"), to = a.value("--to"),
+                out_path = a.value("-o");
     if (format != "txt" && format != "md" && format != "html" && format != "json") {
         std::fputs("marubyeol export: --format must be txt, md, html or json\n", c.err);
         return 2;

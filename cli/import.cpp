@@ -5,6 +5,7 @@
 #include <ctime>
 #include <set>
 
+#include "cli/args.h"
 #include "cli/common.h"
 #include "cli/json.h"
 #include "cli/markdown.h"
@@ -18,7 +19,7 @@
 namespace cli {
 namespace {
 constexpr const char* kHelp =
-    "usage: marubyeol import [--home DIR] [--dry-run] [--date YYYY-MM-DD] FILE|FOLDER...\n"
+    "Usage: marubyeol import [--home DIR] [--dry-run] [--date YYYY-MM-DD] [--] FILE|FOLDER...\n"
     "Adds entries to the diary, each to its day at the next free index (1 to 9):\n"
     "  Markdown or text in the shape export --format md writes (# YYYY-MM-DD N title),\n"
     "    in UTF-8, CP949 or Johab; a plain text file, or the text before the first\n"
@@ -246,32 +247,23 @@ struct Planned {
 }  // namespace
 
 int import_main(const Context& c, const std::vector<std::string>& args) {
-    bool dry = false;
-    std::string date;
-    std::vector<std::string> inputs;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, c.out);
-            return 0;
-        }
-        if (a == "--dry-run") dry = true;
-        else if (a == "--date") {
-            if (i + 1 >= args.size()) {
-                std::fputs("marubyeol import: --date needs YYYY-MM-DD\n", c.err);
-                return 2;
-            }
-            date = args[++i];
-            int y, m, d;
-            if (!parse_date(date, y, m, d)) {
-                std::fprintf(c.err, "marubyeol import: bad --date %s (want YYYY-MM-DD, 1900 to 2099)\n", date.c_str());
-                return 2;
-            }
-        } else if (a.rfind("--", 0) == 0) {
-            std::fprintf(c.err, "marubyeol import: unknown option %s (see --help)\n", a.c_str());
-            return 2;
-        } else inputs.push_back(c.path(a));
+    ParsedArgs a;
+    if (!parse_args(args, {{"--dry-run", false}, {"--date", true}}, "import", c.err, a)) return 2;
+    if (a.help) {
+        std::fputs(kHelp, c.out);
+        return 0;
     }
+    bool dry = a.has("--dry-run");
+    std::string date = a.value("--date");
+    if (a.has("--date")) {
+        int y, m, d;
+        if (!parse_date(date, y, m, d)) {
+            std::fprintf(c.err, "marubyeol import: bad --date %s (want YYYY-MM-DD, 1900 to 2099)\n", date.c_str());
+            return 2;
+        }
+    }
+    std::vector<std::string> inputs;
+    for (const std::string& in : a.operands) inputs.push_back(c.path(in));
     if (inputs.empty()) {
         std::fputs("marubyeol import: give the files to import (see --help)\n", c.err);
         return 2;
@@ -343,7 +335,8 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
             }
         }
         report += std::string(dry ? "would write " : "wrote ") + date_text(r) + " " + std::to_string(r.index) + " " +
-                  shown_title(entry_title(p.file.head)) + " (" + std::to_string(p.file.lines.size()) + " lines)\n";
+                  shown_title(entry_title(p.file.head)) + " (" + std::to_string(p.file.lines.size()) +
+                  (p.file.lines.size() == 1 ? " line)\n" : " lines)\n");
     }
     if (!dry && batch.commit() != 0) {
         std::fputs("marubyeol import: the entries could not all be put in place; see the diary\n", c.err);

@@ -15,13 +15,20 @@
 #include "../app/app.h"
 #include "../platform/dos.h"
 #include "headless.h"
+
+#ifndef MB_VERSION
+#define MB_VERSION "0"
+#endif
 #include "home.h"
 
 namespace {
+constexpr const char* kUsage =
+    "Usage: marubyeol-headless --home DIR [--data DIR] [--date YYYY-MM-DD] [--keys FILE|-]\n"
+    "                          [--shots DIR] [--audio FILE.wav] [--audio-always-on]\n"
+    "The diary without a window, driven by a key script. See marubyeol-headless(1).\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: marubyeol-headless --home DIR [--data DIR] [--date YYYY-MM-DD] "
-                 "[--keys FILE|-] [--shots DIR] [--audio FILE.wav] [--audio-always-on]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -38,11 +45,32 @@ int main(int argc, char** argv) {
     bool always_on = false;  // the audio device never stops: a stream to compare with
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("marubyeol-headless %s\n", MB_VERSION);
+            return 0;
+        }
+        // --opt=value as well as --opt value
+        std::string inline_value;
+        bool has_inline = false;
+        if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inline_value = a.substr(eq + 1);
+            a.resize(eq);
+            has_inline = true;
+        }
         auto val = [&](std::string& v) {
+            if (has_inline) {
+                v = inline_value;
+                return true;
+            }
             if (i + 1 >= argc) return false;
             v = argv[++i];
             return true;
         };
+        if (has_inline && a == "--audio-always-on") return usage();
         bool ok = (a == "--home" && val(home_dir)) || (a == "--data" && val(data)) ||
                   (a == "--date" && val(date)) || (a == "--keys" && val(keys)) ||
                   (a == "--shots" && val(shots)) || (a == "--audio" && val(audio)) ||

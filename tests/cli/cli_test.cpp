@@ -44,7 +44,7 @@ TEST(SearchCommand, PrintsOneLinePerEntryAndExitCodes) {
     }
     Result h = run({"search", "--help"}, home);
     EXPECT_EQ(h.code, 0);
-    EXPECT_NE(h.out.find("usage: marubyeol search"), std::string::npos);
+    EXPECT_NE(h.out.find("Usage: marubyeol search"), std::string::npos);
 }
 
 TEST(SearchCommand, AnEntryThatCannotBeReadIsNamedAndTheOthersStillSearched) {
@@ -218,4 +218,30 @@ TEST(ExportCommand, TitlesEditedInTheExportAreImportedAsEdited) {
     EXPECT_EQ(entry_title(b.head), long_title.substr(0, kTitleMax));
     EXPECT_EQ(b.head.weather, 3);
     EXPECT_EQ(b.lines, (std::vector<std::string>{long_title, "x"}));
+}
+
+TEST(Commands, TakeOptionsInTheGnuManner) {
+    std::string home = small_diary();
+    put_entry(home, "19980101", "빼기", {"-5도 추운 날"});
+    // --opt=value, and -- before a word that begins with -
+    Result r = run({"search", "--home=" + home, "--", "-5도"}, "/nonexistent");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "1998-01-01 1 빼기: -5도 추운 날\n");
+    Result a = run({"export", "--format=md", "--from=1998-01-01"}, home);
+    Result b = run({"export", "--format", "md", "--from", "1998-01-01"}, home);
+    EXPECT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.find("# 1998-01-01 1 빼기"), std::string::npos);
+    // after --, --home is a word, not the home
+    EXPECT_EQ(run({"search", "--", "--home", home}, home).code, 1);
+    testing_support::write_file("in.md", "# 1998-01-02 1 x\n\ny\n\n");
+    EXPECT_EQ(run({"import", "--dry-run", "--", "in.md"}, home).code, 0);
+    for (auto args : std::vector<std::vector<std::string>>{{"import", "--dry-run=yes", "in.md"},
+                                                           {"export", "--format="},
+                                                           {"export", "--format=md", "--bogus=1"},
+                                                           {"export", "--format"}}) {
+        Result e = run(args, home);
+        EXPECT_EQ(e.code, 2) << args.back();
+        EXPECT_FALSE(e.err.empty()) << args.back();
+    }
 }

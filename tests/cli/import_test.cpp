@@ -74,7 +74,7 @@ TEST(ImportCommand, TextPastTheLastLineGoesOnInTheNextEntryAndFullDaysAreReporte
     EXPECT_EQ(dry.code, 1);
     EXPECT_EQ(files(home), before) << "a dry run writes nothing";
     EXPECT_EQ(dry.out, "would write 1997-03-05 8 긴 글 (501 lines)\nwould write 1997-03-05 9 긴 글 (99 lines)\n"
-                       "would write 1997-03-06 1 다음날 (1 lines)\n");
+                       "would write 1997-03-06 1 다음날 (1 line)\n");
 
     Result r = run({"import", "in.md"}, home);
     EXPECT_EQ(r.code, 1);
@@ -84,7 +84,7 @@ TEST(ImportCommand, TextPastTheLastLineGoesOnInTheNextEntryAndFullDaysAreReporte
     for (const auto& [name, bytes] : after) archives += name.rfind("backups/marubyeol-", 0) == 0;
     EXPECT_EQ(archives, 1u);
     EXPECT_EQ(r.out, "wrote 1997-03-05 8 긴 글 (501 lines)\nwrote 1997-03-05 9 긴 글 (99 lines)\n"
-                     "wrote 1997-03-06 1 다음날 (1 lines)\n");
+                     "wrote 1997-03-06 1 다음날 (1 line)\n");
     EXPECT_NE(r.err.find("1997-03-05: no free index for \"넘침\""), std::string::npos) << r.err;
     auto l8 = lines_of(home + "/DATA/89970305"), l9 = lines_of(home + "/DATA/99970305");
     ASSERT_EQ(l8.size(), 501u);

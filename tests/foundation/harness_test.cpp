@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -95,4 +96,36 @@ TEST(Harness, EmptyHomeFirstStartReachesTheMenuWithThreeTitlesAndQuits) {
     EXPECT_GT(count_index(png, 136, 53, 248, 69, 91), 40);
     EXPECT_GT(count_index(png, 256, 53, 368, 69, 91), 40);
     EXPECT_EQ(read_file(h + "/yatop.kor").size(), 26u);
+}
+
+TEST(Harness, HelpAndVersionGoToStandardOutputWithZero) {
+    struct Case {
+        const char* args;
+        const char* starts;
+        int code;
+    };
+    for (const Case& c : {Case{"--help", "Usage: marubyeol-headless", 0}, Case{"--version", "marubyeol-headless ", 0},
+                          Case{"--bogus", "", 2}, Case{"--audio-always-on=1 --home /tmp", "", 2}}) {
+        std::string cmd = std::string(MB_HARNESS) + " " + c.args + " 2>/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        int st = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(st), c.code) << c.args;
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u) << c.args << ": " << out;
+        if (c.code) EXPECT_EQ(out, "") << c.args;
+    }
+    // --opt=value takes the same values as --opt value
+    std::string h = ready_home(), shots = temp_dir();
+    std::string cmd = std::string(MB_HARNESS) + " --home=" + h + " --date=1999-12-31 --shots=" + shots +
+                      " --keys=- >/dev/null 2>&1";
+    FILE* p = popen(cmd.c_str(), "w");
+    ASSERT_NE(p, nullptr);
+    fputs("{Enter}", p);
+    fputs(kQuit, p);
+    EXPECT_EQ(WEXITSTATUS(pclose(p)), 0);
+    struct stat st;
+    EXPECT_EQ(stat((shots + "/final.png").c_str(), &st), 0);
 }
