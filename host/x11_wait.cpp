@@ -14,6 +14,12 @@ namespace x11wait {
 namespace {
 Display* g_display = nullptr;
 std::atomic<int> g_wake{-1};  // eventfd: written by wake(), read back by block()
+void (*g_lost)() = nullptr;
+
+int display_lost(Display*) {
+    if (g_lost) g_lost();
+    return 0;
+}
 }  // namespace
 
 bool open(SDL_Window* win) {
@@ -44,6 +50,11 @@ void wake() {
     const uint64_t one = 1;
     while (write(fd, &one, sizeof one) < 0 && errno == EINTR) {
     }
+}
+
+void on_display_lost(void (*end)()) {
+    g_lost = end;
+    XSetIOErrorHandler(&display_lost);
 }
 
 }  // namespace x11wait

@@ -17,4 +17,8 @@ bool pending();
 void block(int timeout_ms);
 // From any thread: ends the present or the next block().
 void wake();
+// The X server went away (the session ended, the server failed): Xlib cannot go on, and
+// its own handler ends the process at once. `end` is called instead, to end as at any
+// other exit (Xlib still ends the process if it returns).
+void on_display_lost(void (*end)());
 }  // namespace x11wait
