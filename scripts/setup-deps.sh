@@ -4,7 +4,7 @@ set -e
 PKGS="build-essential cmake pkg-config git python3 libsdl2-dev libhangul-dev libhangul-data libadplug-dev \
 libfreetype-dev unifont fonts-nanum fonts-unfonts-core libpng-dev googletest libgtest-dev \
 libbenchmark-dev libx11-dev xvfb xauth xdotool imagemagick sox openbox \
-libarchive-dev libarchive-tools desktop-file-utils appstream lintian dpkg-dev file groff-base"
+libarchive-dev libarchive-tools libsodium-dev desktop-file-utils appstream lintian dpkg-dev file groff-base"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
