@@ -1,5 +1,5 @@
+#include <cstdint>
 #include <cstdlib>
-#include <ctime>
 
 #include "app.h"
 #include "calendar/browser.h"
@@ -77,7 +77,15 @@ bool asks_password(int v) { return v == 1 || v == 3 || v == 5 || v == 7; }
 bool starts_music(int v) { return v == 1 || v == 2 || v == 5 || v == 6; }
 }  // namespace
 
-void randomize() { std::srand(unsigned(std::time(nullptr))); }
+// Seeds the draw from the host's clock and date: another draw at each start of the
+// window, the same draw for the same keys and date in the headless harness.
+void randomize() {
+    host::Host& h = host::get();
+    int y = 0, m = 0, d = 0;
+    h.today(y, m, d);
+    const uint64_t seed = h.now_us() * 1000003u + uint64_t(y * 10000 + m * 100 + d);
+    std::srand(unsigned(seed ^ (seed >> 32)));
+}
 
 void Random_Menu() {
     randomize();

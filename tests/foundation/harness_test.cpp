@@ -129,3 +129,21 @@ TEST(Harness, HelpAndVersionGoToStandardOutputWithZero) {
     struct stat st;
     EXPECT_EQ(stat((shots + "/final.png").c_str(), &st), 0);
 }
+
+TEST(Harness, SameDateAndKeysGiveTheSameShots) {
+    // The menu bar's titles are drawn at random from the host's clock: the same in every
+    // run of the same script and date, and another draw on other dates.
+    auto bar = [](const std::string& date, const std::string& tag) {
+        std::string h = ready_home(), shots = temp_dir();
+        EXPECT_EQ(run_harness(h, "{Enter}{shot menu}{Right}{shot second}", shots, "--date " + date), 3) << tag;
+        return read_file(shots + "/menu.png") + read_file(shots + "/second.png");
+    };
+    const std::string first = bar("1997-03-14", "first run");
+    ASSERT_GT(first.size(), 1000u);
+    ::usleep(1100000);  // a draw from the wall clock would have moved on
+    EXPECT_EQ(bar("1997-03-14", "second run"), first);
+    int others = 0;
+    for (const char* date : {"1997-03-15", "1998-07-01", "2026-12-23", "2001-01-01"})
+        others += bar(date, date) != first;
+    EXPECT_GT(others, 0) << "every date drew the same titles";
+}

@@ -118,6 +118,7 @@ TEST_F(Menu, BoxGeometry) {
 }
 
 TEST(RandomMenu, TitlesComeFromThePhraseTable) {
+    testing_support::fresh_home();  // the draw is seeded from the host's clock
     for (int i = 0; i < 5; ++i) {
         Random_Menu();
         for (int k = 0; k < 3; ++k) {
