@@ -308,7 +308,12 @@ std::string put_aside(const std::string& stem) {
     if (title.find_first_not_of(' ') != std::string::npos) bytes = title + "\r\n\r\n";
     bytes += text_image();
     for (int k = 1; k < 100; ++k) {
-        std::string name = stem + (k == 1 ? "" : "-" + std::to_string(k)) + ".TXT";
+        std::string name = stem;
+        if (k > 1) {
+            name += '-';
+            name += std::to_string(k);
+        }
+        name += ".TXT";
         if (dos::exists(name.c_str())) continue;
         return dos::write_file_atomic(name.c_str(), bytes.data(), bytes.size()) == 0 ? name : "";
     }

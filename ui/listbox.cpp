@@ -274,8 +274,8 @@ char* listman(const char* find, const char* title, std::string& IMSfiledir, int 
     char* name;
     for (;;) {
         name = listbox2(find, title, px, py);
-        IMSfiledir = dos::current_dir();
-        if (IMSfiledir.empty()) IMSfiledir = ".";
+        std::string cwd = dos::current_dir();
+        IMSfiledir = cwd.empty() ? std::string(".") : std::move(cwd);
         if (std::strcmp(name, kListCancel) == 0) break;
         if (!dos::is_directory(name)) break;
         dos::DirectoryGuard here;

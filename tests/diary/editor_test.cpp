@@ -9,6 +9,9 @@
 
 #include <set>
 
+// GCC 12 warns falsely on "text" + std::string at -O2 (GCC bug 105329)
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using namespace diarytest;
 using testing_support::keys;
 

@@ -28,6 +28,9 @@
 #include "platform/dos.h"
 #include "tests/support/fuzz.h"
 
+// GCC 12 warns falsely on "text" + std::string at -O2 (GCC bug 105329)
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using namespace diarytest;
 using testing_support::read_file;
 using testing_support::write_file;

@@ -14,6 +14,9 @@
 #include "platform/encoding.h"
 #include "platform/screen.h"
 
+// GCC 12 warns falsely on "text" + std::string at -O2 (GCC bug 105329)
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using namespace diarytest;
 using testing_support::keys;
 using testing_support::read_file;

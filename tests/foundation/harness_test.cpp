@@ -115,7 +115,9 @@ TEST(Harness, HelpAndVersionGoToStandardOutputWithZero) {
         int st = pclose(p);
         EXPECT_EQ(WEXITSTATUS(st), c.code) << c.args;
         EXPECT_EQ(out.rfind(c.starts, 0), 0u) << c.args << ": " << out;
-        if (c.code) EXPECT_EQ(out, "") << c.args;
+        if (c.code) {
+            EXPECT_EQ(out, "") << c.args;
+        }
     }
     // --opt=value takes the same values as --opt value
     std::string h = ready_home(), shots = temp_dir();

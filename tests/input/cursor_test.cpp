@@ -1,10 +1,14 @@
 // The nine cursor attributes, and the cursor and composing syllable while a line waits.
+// GCC 12 warns falsely on ordering vectors of bytes in a set at -O2 (GCC bug 107986)
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+
 #include <array>
 #include <set>
 #include <vector>
 
 #include "common.h"
 #include "platform/screen.h"
+
 
 using namespace input_test;
 

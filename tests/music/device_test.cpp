@@ -22,6 +22,9 @@
 #include "sound/player.h"
 #include "tests/support/harness.h"
 
+// GCC 12 warns falsely on inserting a braced list into a vector (GCC bug 106199)
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+
 using namespace music_fixtures;
 using testing_support::read_file;
 using testing_support::run_harness;
