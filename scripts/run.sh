@@ -1,8 +1,9 @@
 #!/bin/sh
-# Installs what is missing, builds, and starts the diary in a window.
+# Installs what the diary needs and is missing, builds it (without the tests and
+# benchmarks), and starts it in a window.
 set -e
 cd "$(dirname "$0")/.."
-./scripts/setup-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
-exec ./build/marubyeol
+./scripts/setup-deps.sh run
+cmake -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMB_TESTS=OFF -DMB_BENCH=OFF >/dev/null
+cmake --build build-run -j"$(nproc)"
+exec ./build-run/marubyeol

@@ -1,10 +1,16 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the window need (run as root).
+# Installs the Debian packages that are missing (run as root): with "run", only what
+# building and running the diary needs; without, also what the tests, the
+# benchmarks, the window tests and the package checks need.
 set -e
-PKGS="build-essential cmake pkg-config git python3 libsdl2-dev libhangul-dev libhangul-data libadplug-dev \
-libfreetype-dev unifont fonts-nanum fonts-unfonts-core libpng-dev googletest libgtest-dev \
-libbenchmark-dev libx11-dev xvfb xauth xdotool imagemagick sox openbox \
-libarchive-dev libarchive-tools libsodium-dev desktop-file-utils appstream lintian dpkg-dev file groff-base"
+# to build and run the diary
+RUN_PKGS="build-essential cmake pkg-config libsdl2-dev libx11-dev libhangul-dev libhangul-data libadplug-dev \
+libfreetype-dev unifont fonts-nanum fonts-unfonts-core libpng-dev libarchive-dev libsodium-dev"
+# the tests, benchmarks and checks besides
+PKGS="$RUN_PKGS git python3 googletest libgtest-dev \
+libbenchmark-dev xvfb xauth xdotool imagemagick sox openbox \
+libarchive-tools desktop-file-utils appstream lintian dpkg-dev file groff-base"
+[ "${1:-}" = run ] && PKGS=$RUN_PKGS
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
