@@ -7,6 +7,7 @@
 #include "cli/common.h"
 #include "cli/json.h"
 #include "cli/markdown.h"
+#include "diary/tags.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 
@@ -117,9 +118,14 @@ public:
             char todate[40];
             std::snprintf(todate, sizeof todate, "%.17g", e.head.todate);
             if (std::strchr(todate, 'n') || std::strchr(todate, 'i')) std::strcpy(todate, "null");  // not a number
-            std::fprintf(f_, "], \"file\": \"%s\", \"todate\": %s, \"weather\": %d, \"condition\": %d, \"header_number\": %d}",
+            std::fputs("], \"tags\": [", f_);
+            std::vector<std::string> tags = entry_tags(e);
+            for (size_t i = 0; i < tags.size(); ++i)
+                std::fprintf(f_, "%s%s", i ? ", " : "", json::quote(johab::to_utf8(tags[i])).c_str());
+            // the header's fields as stored; `mood` is the condition field by its meaning
+            std::fprintf(f_, "], \"file\": \"%s\", \"todate\": %s, \"weather\": %d, \"mood\": %d, \"condition\": %d, \"header_number\": %d}",
                          entry_name(entry_number(r.year, r.month, r.day, r.index)).c_str(), todate, e.head.weather,
-                         e.head.condition, e.head.number);
+                         e.head.condition, e.head.condition, e.head.number);
         } else if (format_ == "html") {
             if (r.year != year_ || r.month != month_) {
                 if (year_) std::fputs("</section>\n", f_);

@@ -3,11 +3,23 @@
 #include <cstring>
 
 #include "cli/common.h"
+#include "diary/weather.h"
 #include "platform/johab.h"
 
 namespace cli {
 namespace {
 constexpr char kHeadMark[] = "<!-- marubyeol header ";
+constexpr char kDayMark[] = "<!-- marubyeol day ";
+
+// The number after `key` in a day line, or 0.
+int16_t day_field(const std::string& line, const char* key) {
+    size_t p = line.find(key);
+    if (p == std::string::npos) return 0;
+    p += std::strlen(key);
+    int v = 0;
+    for (int n = 0; p < line.size() && line[p] >= '0' && line[p] <= '9' && n < 4; ++p, ++n) v = v * 10 + (line[p] - '0');
+    return int16_t(v);
+}
 
 std::vector<std::string> split_lines(const std::string& s) {
     std::vector<std::string> v;
@@ -63,7 +75,13 @@ NEWMARU header_for_title(const std::string& t) {
 std::string markdown_entry(const std::string& date, int index, const EntryFile& e) {
     std::string title = entry_title(e.head);
     NEWMARU plain = header_for_title(title);
-    bool odd = std::memcmp(&plain, &e.head, sizeof plain) != 0 || title.find_first_of("\r\n") != std::string::npos;
+    // the day's weather and mood alone get a line a person can read
+    const int weather = weather_code_of(e.head), mood = mood_code_of(e.head);
+    NEWMARU day = plain;
+    day.weather = int16_t(weather);
+    day.condition = int16_t(mood);
+    const bool has_day = weather || mood;
+    bool odd = std::memcmp(&day, &e.head, sizeof day) != 0 || title.find_first_of("\r\n") != std::string::npos;
     std::string u = johab::to_utf8(title);
     for (char& c : u)
         if (c == '\n' || c == '\r') c = ' ';
@@ -73,6 +91,12 @@ std::string markdown_entry(const std::string& date, int index, const EntryFile& 
         const unsigned char* b = reinterpret_cast<const unsigned char*>(&e.head);
         static const char digits[] = "0123456789abcdef";
         for (size_t i = 0; i < sizeof e.head; ++i) o += {digits[b[i] >> 4], digits[b[i] & 15]};
+        o += " -->\n";
+    } else if (has_day) {
+        o += kDayMark;
+        if (weather) o += "weather " + std::to_string(weather) + " " + johab::to_utf8(weather_name(weather));
+        if (weather && mood) o += ", ";
+        if (mood) o += "mood " + std::to_string(mood) + " " + johab::to_utf8(mood_name(mood));
         o += " -->\n";
     }
     o += "\n";
@@ -147,6 +171,14 @@ bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, std::v
                 std::memset(e.head.title, 0, sizeof e.head.title);
                 std::memcpy(e.head.title, f.data(), f.size());
             }
+        }
+        if (!e.has_head && next < lines.size() && lines[next].compare(0, sizeof kDayMark - 1, kDayMark) == 0) {
+            const std::string& m = lines[next];
+            e.head = header_for_title(title);
+            e.head.weather = int16_t(weather_code(day_field(m, "weather ")));
+            e.head.condition = int16_t(mood_code(day_field(m, "mood ")));
+            e.has_head = true;
+            ++next;
         }
         if (next < lines.size() && lines[next].empty()) ++next;
         out.push_back(std::move(e));

@@ -1,6 +1,9 @@
 // The Markdown shape of entries, written by export and read by import:
 //   # YYYY-MM-DD N title
-//   <!-- marubyeol header HEX -->   (only when the header holds more than the title)
+//   <!-- marubyeol day weather W NAME, mood M NAME -->
+//                                   (when the header holds the day's weather or mood)
+//   <!-- marubyeol header HEX -->   (in its place when the header holds more than
+//                                   the title, the weather and the mood)
 //   (an empty line)
 //   the lines, a leading '#' or '\' escaped with '\'
 //   (an empty line)

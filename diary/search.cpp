@@ -70,9 +70,23 @@ bool unit_matches(const SearchUnit& q, bool last, const SearchUnit& t, const Sea
     return t.code == q.code;
 }
 
+// A query word that is a whole tag: '#' and tag characters only.
+bool is_tag_word(const std::vector<SearchUnit>& w) {
+    if (w.size() < 2 || w[0].code != '#') return false;
+    for (size_t k = 1; k < w.size(); ++k)
+        if (!is_tag_unit(w[k])) return false;
+    return true;
+}
+
 // Length in characters of the word matched at text[i], or 0.
 size_t match_at(const std::vector<SearchUnit>& w, const std::vector<SearchUnit>& text, size_t i) {
     if (i + w.size() > text.size()) return 0;
+    if (is_tag_word(w)) {
+        for (size_t k = 0; k < w.size(); ++k)
+            if (text[i + k].code != w[k].code) return 0;
+        size_t after = i + w.size();
+        return after < text.size() && is_tag_unit(text[after]) ? 0 : w.size();
+    }
     for (size_t k = 0; k < w.size(); ++k) {
         size_t at = i + k;
         const SearchUnit* next = at + 1 < text.size() ? &text[at + 1] : nullptr;
@@ -87,6 +101,12 @@ bool contains(const std::vector<SearchUnit>& w, const std::vector<SearchUnit>& t
     return false;
 }
 }  // namespace
+
+bool is_tag_unit(const SearchUnit& u) {
+    if (is_syllable(u)) return true;
+    uint16_t c = u.code;
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 void search_units(std::string_view jb, std::vector<SearchUnit>& out) {
     out.clear();
@@ -209,61 +229,60 @@ std::vector<EntryRef> list_entries() {
     return out;
 }
 
-namespace {
-// The hits among refs[from, to), in order.
-void search_range(const SearchQuery& q, const std::vector<EntryRef>& refs, size_t from, size_t to,
-                  std::vector<SearchHit>& hits, std::vector<EntryRef>& unreadable) {
-    EntryFile e;
-    std::vector<SearchUnit> scratch;
-    const uint64_t want = all_words(q);
-    for (size_t i = from; i < to; ++i) {
-        const EntryRef& ref = refs[i];
-        if (!entry_load_path(ref.path, e)) {
-            unreadable.push_back(ref);
-            continue;
-        }
-        std::string title = entry_title(e.head);
-        uint64_t have = words_in(q, title, scratch);
-        int first = -1;
-        for (size_t l = 0; l < e.lines.size(); ++l) {
-            uint64_t w = words_in(q, e.lines[l], scratch);
-            if (w && first < 0) first = int(l);
-            have |= w;
-        }
-        if (have != want) continue;
-        SearchHit hit;
-        hit.ref = ref;
-        hit.title = std::move(title);
-        hit.line = first >= 0 ? e.lines[size_t(first)] : hit.title;
-        hit.spans = search_spans(q, hit.line);
-        hits.push_back(std::move(hit));
+void read_entries(const std::vector<EntryRef>& refs,
+                  const std::function<void(size_t, const EntryRef&, const EntryFile*)>& visit) {
+    // A few threads share the reading; each holds one entry at a time.
+    size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    if (refs.size() < 512) threads = 1;
+    auto range = [&](size_t from, size_t to) {
+        EntryFile e;
+        for (size_t i = from; i < to; ++i) visit(i, refs[i], entry_load_path(refs[i].path, e) ? &e : nullptr);
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < threads; ++t) {
+        size_t from = refs.size() * t / threads, to = refs.size() * (t + 1) / threads;
+        if (t + 1 == threads) range(from, to);
+        else pool.emplace_back(range, from, to);
     }
+    for (std::thread& th : pool) th.join();
 }
-}  // namespace
 
 size_t search_diary(const SearchQuery& q, const std::function<void(const SearchHit&)>& found,
                     std::vector<EntryRef>* unreadable) {
     if (q.empty()) return 0;
     const std::vector<EntryRef> refs = list_entries();
-    // A few threads share the reading and matching; each holds one entry at a time.
-    size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    if (refs.size() < 512) threads = 1;
-    std::vector<std::vector<SearchHit>> parts(threads);
-    std::vector<std::vector<EntryRef>> bad(threads);
-    std::vector<std::thread> pool;
-    for (size_t t = 0; t < threads; ++t) {
-        size_t from = refs.size() * t / threads, to = refs.size() * (t + 1) / threads;
-        if (t + 1 == threads) search_range(q, refs, from, to, parts[t], bad[t]);
-        else pool.emplace_back([&, from, to, t] { search_range(q, refs, from, to, parts[t], bad[t]); });
-    }
-    for (std::thread& th : pool) th.join();
-    if (unreadable)
-        for (const auto& part : bad) unreadable->insert(unreadable->end(), part.begin(), part.end());
-    size_t n = 0;
-    for (const auto& part : parts)
-        for (const SearchHit& h : part) {
-            found(h);
-            ++n;
+    const uint64_t want = all_words(q);
+    // 0 no match, 1 a hit, 2 unreadable; the hits by their place in refs
+    std::vector<uint8_t> state(refs.size(), 0);
+    std::vector<SearchHit> hits(refs.size());
+    read_entries(refs, [&](size_t i, const EntryRef& ref, const EntryFile* e) {
+        if (!e) {
+            state[i] = 2;
+            return;
         }
+        thread_local std::vector<SearchUnit> scratch;
+        std::string title = entry_title(e->head);
+        uint64_t have = words_in(q, title, scratch);
+        int first = -1;
+        for (size_t l = 0; l < e->lines.size(); ++l) {
+            uint64_t w = words_in(q, e->lines[l], scratch);
+            if (w && first < 0) first = int(l);
+            have |= w;
+        }
+        if (have != want) return;
+        SearchHit& hit = hits[i];
+        hit.ref = ref;
+        hit.title = std::move(title);
+        hit.line = first >= 0 ? e->lines[size_t(first)] : hit.title;
+        hit.spans = search_spans(q, hit.line);
+        state[i] = 1;
+    });
+    size_t n = 0;
+    for (size_t i = 0; i < refs.size(); ++i) {
+        if (state[i] == 2 && unreadable) unreadable->push_back(refs[i]);
+        if (state[i] != 1) continue;
+        found(hits[i]);
+        ++n;
+    }
     return n;
 }

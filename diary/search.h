@@ -23,13 +23,18 @@ struct SearchUnit {
 // Splits Johab text into characters.
 void search_units(std::string_view jb, std::vector<SearchUnit>& out);
 
+// True for a character that a tag (#여행, #work) may hold: a Hangul syllable,
+// an ASCII letter or digit, or '_'.
+bool is_tag_unit(const SearchUnit& u);
+
 // A query: words of Johab text, each a run of characters.
 inline constexpr size_t kSearchMaxWords = 64;  // words the matcher tells apart
 struct SearchQuery {
     std::vector<std::vector<SearchUnit>> words;
     bool empty() const { return words.empty(); }
 };
-// Words are separated by spaces.
+// Words are separated by spaces. A word of '#' and tag characters finds that
+// tag as a whole (#여행 finds "#여행" and "#여행." but not "#여행을").
 SearchQuery search_parse(std::string_view johab_query);
 
 // A found word in a line or title: bytes [begin, end).
@@ -51,6 +56,12 @@ struct EntryRef {
 bool entry_ref_of(const char* name, EntryRef& ref);
 // The entry files of the diary directory, in date and index order.
 std::vector<EntryRef> list_entries();
+
+// Reads the entries of refs, a few threads sharing them, and calls visit with
+// each entry's place in refs, its ref and the entry (null when it cannot be read).
+// visit runs on several threads at once, for different places.
+void read_entries(const std::vector<EntryRef>& refs,
+                  const std::function<void(size_t, const EntryRef&, const EntryFile*)>& visit);
 
 // One entry found: where it is, its title and its first line holding a word (the
 // title when no line does), with the words marked.
