@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "calendar/stats.h"
+#include "cli/args.h"
 #include "cli/common.h"
 #include "cli/json.h"
 #include "diary/weather.h"
@@ -12,7 +13,7 @@
 namespace cli {
 namespace {
 constexpr const char* kHelp =
-    "usage: marubyeol stats [--home DIR] [--year YYYY] [--today YYYY-MM-DD] [--json]\n"
+    "Usage: marubyeol stats [--home DIR] [--year YYYY] [--today YYYY-MM-DD] [--json]\n"
     "The diary in numbers: days written (days with at least one entry), entries,\n"
     "lines (not empty, titles not counted), Hangul syllables and words (runs of\n"
     "non-blank characters) of titles and lines; the longest run of consecutive\n"
@@ -134,29 +135,18 @@ void print_text(FILE* f, const Figures& g, int scope_year) {
 }  // namespace
 
 int stats_main(const Context& c, const std::vector<std::string>& args) {
-    std::string year_text, today_text;
-    bool as_json = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, c.out);
-            return 0;
-        }
-        if (a == "--json") {
-            as_json = true;
-            continue;
-        }
-        std::string* v = a == "--year" ? &year_text : a == "--today" ? &today_text : nullptr;
-        if (!v) {
-            std::fprintf(c.err, "marubyeol stats: unknown argument %s (see --help)\n", a.c_str());
-            return 2;
-        }
-        if (i + 1 >= args.size()) {
-            std::fprintf(c.err, "marubyeol stats: %s needs a value\n", a.c_str());
-            return 2;
-        }
-        *v = args[++i];
+    ParsedArgs a;
+    if (!parse_args(args, {{"--year", true}, {"--today", true}, {"--json", false}}, "stats", c.err, a)) return 2;
+    if (a.help) {
+        std::fputs(kHelp, c.out);
+        return 0;
     }
+    if (!a.operands.empty()) {
+        std::fprintf(c.err, "marubyeol stats: unknown argument %s (see --help)\n", a.operands[0].c_str());
+        return 2;
+    }
+    const std::string year_text = a.value("--year"), today_text = a.value("--today");
+    const bool as_json = a.has("--json");
     StatDay today;
     if (!today_text.empty()) {
         if (!parse_date(today_text, today.year, today.month, today.day)) {
