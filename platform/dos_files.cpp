@@ -124,11 +124,18 @@ int remove_stale_temps(const std::string& dir, bool subdirs) {
     std::vector<std::string> below;
     while (dirent* e = ::readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        struct stat st;
-        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (is_temp_name(e->d_name) && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+        // The name and the listing's type say enough for nearly every entry: a
+        // folder of entries is not asked about file by file.
+        const bool temp = is_temp_name(e->d_name);
+        unsigned type = e->d_type;
+        if (type == DT_UNKNOWN && (temp || subdirs)) {
+            struct stat st;
+            if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+        }
+        if (temp && (type == DT_REG || type == DT_LNK)) {
             if (::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;
-        } else if (subdirs && S_ISDIR(st.st_mode)) {
+        } else if (subdirs && type == DT_DIR) {
             below.push_back(dir + "/" + e->d_name);
         }
     }
