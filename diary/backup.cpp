@@ -67,7 +67,48 @@ struct Job {
     std::string base;     // "" or "HOME/"
     std::string archive;  // "backups/marubyeol-....tar.gz", relative to the home
     bool made_dir = false;
+    bool check_first = false;  // today's archive is there but was never read through
 };
+
+// The name of the last archive read through and found whole, in the backups folder.
+constexpr char kChecked[] = ".checked";
+
+std::string checked_path(const Job& job) { return job.base + kDir + "/" + kChecked; }
+
+bool was_checked(const Job& job) {
+    std::vector<uint8_t> b;
+    if (!dos::read_file(checked_path(job).c_str(), b, 256)) return false;
+    return std::string(b.begin(), b.end()) == last_part(job.archive) + "\n";
+}
+
+void mark_checked(const Job& job) {
+    std::string line = last_part(job.archive) + "\n";
+    dos::write_file_atomic(checked_path(job).c_str(), line.data(), line.size());
+}
+
+// True when the archive reads through to its end: every member's data, the
+// compressed stream's check sum and the archive's end.
+bool reads_whole(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!dos::read_file(path.c_str(), bytes)) return false;
+    struct archive* a = archive_read_new();
+    if (!a) return false;
+    archive_read_support_filter_gzip(a);
+    archive_read_support_format_tar(a);
+    bool ok = archive_read_open_memory(a, bytes.data(), bytes.size()) == ARCHIVE_OK;
+    archive_entry* e;
+    int r = ARCHIVE_OK;
+    while (ok && (r = archive_read_next_header(a, &e)) == ARCHIVE_OK) {
+        char buf[16384];
+        la_ssize_t n;
+        while ((n = archive_read_data(a, buf, sizeof buf)) > 0) {
+        }
+        ok = n == 0;
+    }
+    ok = ok && r == ARCHIVE_EOF;
+    archive_read_free(a);
+    return ok;
+}
 
 // The diary directory as the settings file names it, read as the loader reads it:
 // the default field overlaid by as much of it as the file holds, up to its NUL or
@@ -166,6 +207,8 @@ private:
     std::string error_;
 };
 
+void prune(const Job& job);
+
 Result failed(const std::string& why) {
     Result r;
     r.outcome = Outcome::Failed;
@@ -180,8 +223,13 @@ bool prepare(const std::string& home, Day today, bool force, Job& job, Result& r
     job.archive = std::string(kDir) + "/" + archive_name(today);
     r.archive = job.archive;
     if (!force && dos::exists((job.base + job.archive).c_str())) {
-        r.outcome = Outcome::AlreadyDone;
-        return false;
+        prune(job);  // a run killed before its pruning left more than are kept
+        if (was_checked(job)) {
+            r.outcome = Outcome::AlreadyDone;
+            return false;
+        }
+        job.check_first = true;  // read through once, on the thread
+        return true;
     }
     const std::string dir = job.base + kDir;
     job.made_dir = !dos::exists(dir.c_str());
@@ -270,6 +318,12 @@ void prune(const Job& job) {
 
 Result work(const Job& job, const MemberHook& hook) {
     Result r;
+    if (job.check_first && reads_whole(job.base + job.archive)) {
+        mark_checked(job);
+        r.outcome = Outcome::AlreadyDone;
+        r.archive = job.archive;
+        return r;
+    }
     std::vector<uint8_t> image;
     std::string error;
     bool ok = true, changed = true;
@@ -281,10 +335,18 @@ Result work(const Job& job, const MemberHook& hook) {
         if (!ok && error.empty()) error = w.error();
         if (ok) image = w.bytes();
     }
-    if (ok) {
+    // Written, then read through once; a copy that does not read back is written again.
+    for (int attempt = 0; ok && attempt < 2; ++attempt) {
         errno = 0;
         ok = dos::write_file_atomic((job.base + job.archive).c_str(), image.data(), image.size()) == 0;
         if (!ok) error = "cannot write " + job.base + job.archive + (errno ? ": " + last_error() : "");
+        else if (reads_whole(job.base + job.archive)) {
+            mark_checked(job);
+            break;
+        } else if (attempt == 1) {
+            ok = false;
+            error = "the archive " + job.base + job.archive + " does not read back whole";
+        }
     }
     if (ok) {
         r.outcome = Outcome::Written;

@@ -18,7 +18,7 @@ inline constexpr char kDir[] = "backups";
 
 enum class Outcome {
     Written,      // today's archive was written (and older ones beyond kKept removed)
-    AlreadyDone,  // today's archive was there already; nothing was touched
+    AlreadyDone,  // today's archive was there already and reads whole; nothing of it was touched
     Failed,       // nothing was written or removed; `error` says why
 };
 
@@ -34,7 +34,10 @@ struct Result {
 std::string archive_name(Day d);
 
 // Writes today's archive in `home` ("" or "." for the current directory) unless
-// one is there already. The diary directory is the one the home's settings file
+// one is there already. Each archive is read through once, after it is written or
+// at the first run that finds it unread (the name of the last one found whole is
+// kept in backups/.checked); one that does not read whole is written again. The
+// oldest archives beyond kKept go at every run, whatever else it does. The diary directory is the one the home's settings file
 // names. Runs on the calling thread; safe beside a program storing entries.
 Result run_daily(const std::string& home, Day today);
 // The same, but writes today's archive even when one is there, replacing it.

@@ -216,7 +216,8 @@ TEST(Backup, KeepsTheLastThirtyAndOnlyItsOwn) {
     ASSERT_EQ(backup::run_daily(home, {2026, 12, 3}).outcome, backup::Outcome::Written);
     std::set<std::string> left;
     for (auto& e : fs::directory_iterator(home + "/backups")) left.insert(e.path().filename());
-    EXPECT_EQ(left.size(), 32u);  // 30 archives and the two other files
+    EXPECT_EQ(left.size(), 33u);  // 30 archives, the two other files and .checked
+    EXPECT_TRUE(left.count(".checked"));
     EXPECT_FALSE(left.count(old[1]));
     EXPECT_FALSE(left.count(old[2]));
     EXPECT_TRUE(left.count(old[3]));
@@ -470,4 +471,44 @@ TEST(Backup, AFailureBesideTheProgramIsShownOnceAndChangesNothing) {
     backup::report_failure();
     EXPECT_EQ(testing_support::host().pending(), 1u);
     testing_support::clear_keys();
+}
+
+TEST(Backup, ADamagedArchiveOfTodayIsWrittenAgainAndTheExcessGoesAtEveryRun) {
+    std::string home = testing_support::fresh_home();
+    make_home(home);
+    write_file(home + "/DATA/10261223", entry_bytes(1, 2));
+    fs::create_directories(home + "/backups");
+    // A run killed between its archive and the pruning: 31 older ones are left,
+    // and today's is cut short.
+    for (int d = 1; d <= 31; ++d) {
+        char name[64];
+        std::snprintf(name, sizeof name, "backups/marubyeol-2026-11-%02d.tar.gz", d);
+        write_file(home + "/" + name, "old");
+    }
+    ASSERT_EQ(backup::run_now(home, kToday).outcome, backup::Outcome::Written);
+    std::string whole = read_file(home + "/" + kArchive);
+    write_file(home + "/" + kArchive, whole.substr(0, whole.size() / 2));
+    ::unlink((home + "/backups/.checked").c_str());
+    write_file(home + "/backups/marubyeol-2026-11-30.tar.gz", "old");
+
+    backup::Result r = backup::run_daily(home, kToday);
+    EXPECT_EQ(r.outcome, backup::Outcome::Written) << r.error;
+    EXPECT_EQ(members(home + "/" + kArchive).count("DATA/10261223"), 1u);
+    size_t archives = 0;
+    for (auto& e : fs::directory_iterator(home + "/backups"))
+        archives += e.path().filename().string().rfind("marubyeol-", 0) == 0;
+    EXPECT_EQ(archives, 30u);
+
+    // Found whole once, it is not read again: a later change goes unseen until tomorrow.
+    EXPECT_EQ(backup::run_daily(home, kToday).outcome, backup::Outcome::AlreadyDone);
+    write_file(home + "/" + kArchive, "spoiled later");
+    EXPECT_EQ(backup::run_daily(home, kToday).outcome, backup::Outcome::AlreadyDone);
+    EXPECT_EQ(read_file(home + "/" + kArchive), "spoiled later");
+
+    // An archive found unread and whole is only marked.
+    write_file(home + "/" + kArchive, whole);
+    ::unlink((home + "/backups/.checked").c_str());
+    EXPECT_EQ(backup::run_daily(home, kToday).outcome, backup::Outcome::AlreadyDone);
+    EXPECT_EQ(read_file(home + "/" + kArchive), whole);
+    EXPECT_EQ(read_file(home + "/backups/.checked"), "marubyeol-2026-12-23.tar.gz\n");
 }
