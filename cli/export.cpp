@@ -1,5 +1,6 @@
 // marubyeol export: every entry in date order as text, Markdown, HTML or JSON.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "cli/markdown.h"
 #include "diary/tags.h"
 #include "platform/dos.h"
+#include "platform/output_file.h"
 #include "platform/johab.h"
 
 namespace cli {
@@ -16,10 +18,11 @@ namespace {
 constexpr const char* kHelp =
     "Usage: marubyeol export [--home DIR] --format txt|md|html|json\n"
     "                        [--from YYYY-MM-DD] [--to YYYY-MM-DD] [-o PATH]\n"
-    "Writes every entry of the diary in date order, in UTF-8, to PATH (whole or\n"
-    "not at all) or to standard output. md can be imported again; html is one\n"
-    "page with its styles inside; json is an array of objects. The diary is not\n"
-    "changed. Exit status: 0 done, 2 bad arguments or a file that cannot be written.\n";
+    "Writes every entry of the diary in date order, in UTF-8, to PATH or to\n"
+    "standard output (no -o, or -o -). A file is replaced whole or not at all (a\n"
+    "symbolic link is followed to the file it names); a device or a FIFO is\n"
+    "written into as it is. md can be imported again; html is one page with its\n"
+    "styles inside; json is an array of objects. The diary is not changed. Exit status: 0 done, 2 bad arguments or a file that cannot be written.\n";
 
 std::string html_escape(std::string_view s) {
     std::string o;
@@ -198,7 +201,7 @@ int export_main(const Context& c, const std::vector<std::string>& args) {
         }
         hi = day_key(y, m, d);
     }
-    if (!out_path.empty()) out_path = c.path(out_path);
+    if (!out_path.empty() && out_path != "-") out_path = c.path(out_path);
     if (!enter_home(c, false)) return 2;
 
     std::vector<EntryRef> refs;
@@ -207,15 +210,12 @@ int export_main(const Context& c, const std::vector<std::string>& args) {
         long k = day_key(r.year, r.month, std::max(r.day, 1));
         if (k >= lo && k <= hi) refs.push_back(std::move(r));
     }
-    dos::AtomicFile file;
-    FILE* f = c.out;
-    if (!out_path.empty()) {
-        if (!file.open(out_path.c_str())) {
-            std::fprintf(c.err, "marubyeol export: cannot write %s\n", out_path.c_str());
-            return 2;
-        }
-        f = file.file();
+    dos::OutputFile file;
+    if (!file.open(out_path.empty() ? "-" : out_path, c.out)) {
+        std::fprintf(c.err, "marubyeol export: cannot write %s: %s\n", out_path.c_str(), std::strerror(errno));
+        return 2;
     }
+    FILE* f = file.file();
     Writer w(c, format);
     w.begin(f, refs);
     EntryFile e;
@@ -229,11 +229,11 @@ int export_main(const Context& c, const std::vector<std::string>& args) {
         w.entry(r, e);
     }
     w.end();
-    if (!out_path.empty() && file.commit() != 0) {
-        std::fprintf(c.err, "marubyeol export: cannot write %s\n", out_path.c_str());
+    if (file.commit() != 0) {
+        if (out_path.empty() || out_path == "-") output_written(c, "export");
+        else std::fprintf(c.err, "marubyeol export: cannot write %s\n", out_path.c_str());
         return 2;
     }
-    if (out_path.empty() && !output_written(c, "export")) return 2;
     return unreadable ? 2 : 0;
 }
 }  // namespace cli
