@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app.h"
+#include "app/user_file.h"
 #include "calendar/browser.h"
 #include "config/keyboard.h"
 #include "config/password.h"
@@ -148,6 +149,7 @@ void run() {
     else Creat_DALMURI_CFG();
     tidy_home();
     design();
+    check_user_file();
     if (!dos::exists("YATOP.KOR")) {
         // A first start: the delivered user file from the data folder.
         std::string delivered = dos::data_path("YATOP.KOR");

@@ -136,6 +136,29 @@ void Creat_YATOP_KOR() {
     if (strncmp(user_data.password, kFirstUsePassword, sizeof user_data.password) == 0) First_use();
 }
 
+namespace {
+// Asks a new password into user_data.password twice, at (x, y) after `label`, then
+// after `again` in the same place; a mismatch asks again. The marks start at mark_x.
+void new_password(int x, int y, const char* label, const char* again, int mark_x) {
+    for (;;) {
+        char first[sizeof user_data.password] = {}, second[sizeof user_data.password] = {};
+        hsetoutputmode(_putfont16);
+        _hangulmode = 0;
+        hputspxy(x, y, label);
+        masked_entry(first, mark_x, y);
+        hputspxy(x, y, again);
+        masked_entry(second, mark_x, y);
+        hsetoutputmode(_putORfont16);
+        _hangulmode = 1;
+        const bool same = std::strcmp(first, second) == 0;
+        if (same) std::memcpy(user_data.password, first, sizeof user_data.password);
+        wipe(first, sizeof first);
+        wipe(second, sizeof second);
+        if (same) return;
+    }
+}
+}  // namespace
+
 void First_use() {
     uint8_t* under = Screen_save(100, 120, 500, 320);
     _CW->backcolor = 202;
@@ -143,22 +166,21 @@ void First_use() {
     qdbar1(100, 120, 500, 320, 3, 134);
     hputspxy(120, 140, J(" 안녕하세요? 일기장을 첨 쓰시는것 같은데요.  "));
 
-    hputspxy(120, 160, J(" 비번을 바꾸세요.(한글 X) ->                 "));
-    hgotopxy(355, 160);
-    hsetoutputmode(_putfont16);
-    _hangulmode = 0;
-    std::memset(user_data.password, 0, sizeof user_data.password);
-    masked_entry(user_data.password, 355, 160);
-    hsetoutputmode(_putORfont16);
+    // An empty name with an empty password would be a record of zero bytes only,
+    // which the start reads as damaged: both are asked again.
+    do {
+        new_password(120, 160, J(" 비번을 바꾸세요.(한글 X) ->                 "),
+                     J(" 비번을 한번 더 쓰세요.   ->                 "), 355);
 
-    hputspxy(120, 180, J(" 다음은 이름을 입력 !!    ->                 "));
-    hgotopxy(355, 180);
-    hsetoutputmode(_putfont16);
-    _hangulmode = 1;
-    std::memset(user_data.name, 0, sizeof user_data.name);
-    hgetln(user_data.name, 16);
-    user_data.name[16] = 0;
-    hsetoutputmode(_putORfont16);
+        hsetoutputmode(_putfont16);
+        hputspxy(120, 180, J(" 다음은 이름을 입력 !!    ->                 "));
+        hgotopxy(355, 180);
+        _hangulmode = 1;
+        std::memset(user_data.name, 0, sizeof user_data.name);
+        hgetln(user_data.name, 16);
+        user_data.name[16] = 0;
+        hsetoutputmode(_putORfont16);
+    } while (!user_data.name[0] && !user_data.password[0]);
 
     for (;;) {
         _hangulmode = 0;  // at each ask: Han/Yeong may have switched the last one
@@ -210,20 +232,48 @@ void show_password_marks(int x, int y) {
     hsetoutputmode(mode);
 }
 
-void Change_password(int px, int py) {
+void Change_password(int px, int py, const void* row) {
     install_empty_hooks();
     const char* label = J("지금 패스워드는 요것입니다. ");
+    const char* again = J("확인으로 한번 더 쳐 주세요. ");
     const int x = px + 200 + 8 * int(std::strlen(label));
-    _CW->forecolor = 104;
-    hputspxy(px + 201, py + 146, label);
-    _CW->forecolor = 103;
-    hputspxy(px + 200, py + 145, label);
-    hsetoutputmode(_putfont16);
-    hputspxy(x, py + 145, "        ");
-    _hangulmode = 0;
-    std::memset(user_data.password, 0, sizeof user_data.password);
-    masked_entry(user_data.password, x, py + 145);
-    _hangulmode = 1;
+    // A label in the active colours; on the clean row when the screen gave it, so
+    // that the second one reads.
+    auto show = [&](const char* text) {
+        if (row) hputimage(px + 200, py + 138, row);
+        hsetoutputmode(_putORfont16);
+        _CW->forecolor = 104;
+        hputspxy(px + 201, py + 146, text);
+        _CW->forecolor = 103;
+        hputspxy(px + 200, py + 145, text);
+        hsetoutputmode(_putfont16);
+        hputspxy(x, py + 145, "        ");
+    };
+    // Asked twice, the second time under a label that says so; a mismatch asks again.
+    for (bool first_try = true;; first_try = false) {
+        char first[sizeof user_data.password] = {}, second[sizeof user_data.password] = {};
+        if (first_try && !row) {
+            _CW->forecolor = 104;
+            hputspxy(px + 201, py + 146, label);
+            _CW->forecolor = 103;
+            hputspxy(px + 200, py + 145, label);
+            hsetoutputmode(_putfont16);
+            hputspxy(x, py + 145, "        ");
+        } else {
+            show(label);
+        }
+        _hangulmode = 0;
+        masked_entry(first, x, py + 145);
+        show(again);
+        masked_entry(second, x, py + 145);
+        _hangulmode = 1;
+        const bool same = std::strcmp(first, second) == 0;
+        if (same) std::memcpy(user_data.password, first, sizeof user_data.password);
+        wipe(first, sizeof first);
+        wipe(second, sizeof second);
+        if (same) break;
+    }
+    if (row) hputimage(px + 200, py + 138, row);
     hsetoutputmode(_putORfont16);
     _CW->forecolor = 110;
     hputspxy(px + 201, py + 146, label);

@@ -10,8 +10,10 @@ void Input_Password(int mode);
 void Creat_YATOP_KOR();
 // First-use setup: a new password, the user's name, whether a sound card is present.
 void First_use();
-// The password item of the settings screen.
-void Change_password(int px, int py);
+// The password item of the settings screen: the new password typed twice (a
+// mismatch asks again). `row` (may be null) is the value row's clean background,
+// put back under each label.
+void Change_password(int px, int py, const void* row = nullptr);
 // The start-up options chooser (password, music, sound effects) of the settings screen.
 void Pass_On_Off(int px, int py, const void* screen);
 

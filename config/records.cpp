@@ -1,5 +1,6 @@
 #include "records.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,15 +14,17 @@ namespace {
 bool g_settings_damaged = false;
 
 // Reads up to `size` bytes of `name` over `rec`; a short file fills only the leading fields.
-// Returns the bytes read, or -1 when the file cannot be opened.
-long read_block(const char* name, void* rec, size_t size) {
+// Returns the bytes the file holds (more than `size` for a longer file), or -1 when it
+// cannot be opened or read. `zero` (may be null) tells whether every byte read was 0.
+long read_block(const char* name, void* rec, size_t size, bool* zero = nullptr) {
     FILE* f = dos::open(name, "rb");
     if (!f) return -1;
     unsigned char buf[256];
-    size_t n = std::fread(buf, 1, size, f);
+    size_t n = std::fread(buf, 1, size + 1, f);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    std::memcpy(rec, buf, n);
+    if (zero) *zero = std::all_of(buf, buf + n, [](unsigned char b) { return b == 0; });
+    std::memcpy(rec, buf, std::min(n, size));
     return failed ? -1 : long(n);
 }
 
@@ -76,7 +79,9 @@ void Creat_DALMURI_CFG() {
 
 void Load_DALMURI_CFG() {
     // What cannot be read keeps the values in memory; the start-up then asks the password.
-    g_settings_damaged = read_block("dalmuri.cfg", &config_data, sizeof config_data) != long(sizeof config_data);
+    // So does a file of the wrong size, or of zero bytes only (a record no setting ever wrote).
+    bool zero = false;
+    g_settings_damaged = read_block("dalmuri.cfg", &config_data, sizeof config_data, &zero) != long(sizeof config_data) || zero;
     g_config_read.take(config_data);
     end_in_slot(config_data, g_config_read, &qd_config_struct::ims_directory);
     end_in_slot(config_data, g_config_read, &qd_config_struct::ims_file);
@@ -99,6 +104,29 @@ void Save_config() {
 }
 
 bool Settings_damaged() { return g_settings_damaged; }
+
+UserFile User_file_state() {
+    if (!dos::exists("yatop.kor")) return UserFile::Missing;
+    qd_user_struct rec;
+    bool zero = false;
+    long n = read_block("yatop.kor", &rec, sizeof rec, &zero);
+    if (n < 0) return UserFile::Unreadable;
+    if (n != long(sizeof rec)) return UserFile::WrongSize;
+    if (zero) return UserFile::AllZero;
+    return UserFile::Whole;
+}
+
+bool User_record_whole(const void* data, size_t size) {
+    if (size != sizeof(qd_user_struct)) return false;
+    const auto* p = static_cast<const unsigned char*>(data);
+    return !std::all_of(p, p + size, [](unsigned char b) { return b == 0; });
+}
+
+bool Settings_record_whole(const void* data, size_t size) {
+    if (size != sizeof(qd_config_struct)) return false;
+    const auto* p = static_cast<const unsigned char*>(data);
+    return !std::all_of(p, p + size, [](unsigned char b) { return b == 0; });
+}
 
 void Load_password() {
     if (read_block("yatop.kor", &user_data, sizeof user_data) < 0) puterr("Error opening file.", 1);

@@ -2,6 +2,7 @@
 // kept as raw little-endian blocks, and their accessors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -38,8 +39,16 @@ inline constexpr const char* kFirstUsePassword = "80461";
 void Creat_DALMURI_CFG();
 void Load_DALMURI_CFG();
 // True when the last Load_DALMURI_CFG could not read the whole file (empty, short,
-// not a regular file): the start-up options read from it cannot be trusted.
+// longer, not a regular file) or found only zero bytes: the start-up options read
+// from it cannot be trusted.
 bool Settings_damaged();
+// What yatop.kor in the current directory is.
+enum class UserFile { Whole, Missing, Unreadable, WrongSize, AllZero };
+UserFile User_file_state();
+// True when bytes are a user or a settings record that can be trusted: the right
+// size, and not zero bytes only.
+bool User_record_whole(const void* data, size_t size);
+bool Settings_record_whole(const void* data, size_t size);
 void Save_config();
 // Writes dalmuri.cfg whole or not at all; 0, or -1 leaving the old file (no exit).
 int Write_config();

@@ -277,7 +277,7 @@ void Set_enviroment() {
         case 3: nina(epx, epy, img); break;
         case 4: Cursor_figure(epx, epy, img); break;
         case 5: View_Font(epx, epy, img); break;
-        case 6: Change_password(epx, epy); break;
+        case 6: Change_password(epx, epy, row6); break;
         case 7: Pass_On_Off(epx, epy, img); break;
         case 8: choose_music_file(); break;
         case 9:

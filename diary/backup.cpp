@@ -445,6 +445,56 @@ Result wait() {
     return b.result;
 }
 
+namespace {
+bool same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+// The member `name` of an archive held in memory; false when it has none (or cannot be read).
+bool member_of(const std::vector<uint8_t>& archive_bytes, const std::string& name, std::string& out) {
+    struct archive* a = archive_read_new();
+    if (!a) return false;
+    archive_read_support_filter_gzip(a);
+    archive_read_support_format_tar(a);
+    bool found = false;
+    if (archive_read_open_memory(a, archive_bytes.data(), archive_bytes.size()) == ARCHIVE_OK) {
+        archive_entry* e = nullptr;
+        while (!found && archive_read_next_header(a, &e) == ARCHIVE_OK) {
+            const char* path = archive_entry_pathname(e);
+            if (!path || archive_entry_filetype(e) != AE_IFREG || !same_name(path, name)) continue;
+            out.clear();
+            char buf[4096];
+            la_ssize_t n;
+            while ((n = archive_read_data(a, buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+            found = n == 0;
+        }
+    }
+    archive_read_free(a);
+    return found;
+}
+}  // namespace
+
+bool newest_with(const std::string& home, const std::string& name,
+                 const std::function<bool(const std::string&)>& whole, std::string& bytes, std::string& archive) {
+    const std::string base = home.empty() || home == "." ? "" : (home.back() == '/' ? home : home + "/");
+    std::vector<std::string> names;
+    if (!names_in(base + kDir, is_archive_name, names)) return false;
+    for (size_t i = names.size(); i-- > 0;) {
+        std::vector<uint8_t> image;
+        std::string member;
+        if (!dos::read_file((base + kDir + "/" + names[i]).c_str(), image, 64u << 20)) continue;
+        if (member_of(image, name, member) && whole(member)) {
+            bytes = std::move(member);
+            archive = names[i];
+            return true;
+        }
+    }
+    return false;
+}
+
 void report_failure() {
     Background& b = bg();
     {

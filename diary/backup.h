@@ -58,6 +58,12 @@ void start_daily(const std::string& home, Day today);
 bool running();
 // Waits for it to end (also done at exit). Returns its result.
 Result wait();
+// The newest archive in `home`'s backups that holds a member of the home named
+// `name` (without regard to letter case) whose bytes `whole` accepts: its bytes go
+// to `bytes` and the archive's name to `archive`. False when none has one.
+bool newest_with(const std::string& home, const std::string& name,
+                 const std::function<bool(const std::string&)>& whole, std::string& bytes, std::string& archive);
+
 // Once per failure: shows in a box that today's backup could not be written. Does
 // nothing while the backup runs, after it succeeded, or when it was shown.
 void report_failure();

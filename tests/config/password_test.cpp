@@ -139,11 +139,34 @@ TEST(InputPasswordDeathTest, RandomKeysNeverGiveWay) {
 
 TEST(ChangePassword, EditsMemoryOnly) {
     setup("kim", "old");
-    keys("new1{Enter}");
+    keys("new1{Enter}new1{Enter}");
     Change_password(85, 85);
     EXPECT_STREQ(user_data.password, "new1");
     EXPECT_FALSE(dos::exists("yatop.kor"));
     EXPECT_EQ(_hookhgetln, &ctrlkey_proc_imsi);
+}
+
+TEST(ChangePassword, TypedTwiceAndAMismatchAsksAgain) {
+    setup("kim", "old");
+    // a slip in the second typing; then the same twice
+    keys("new1{Enter}{shot pw_again}new2{Enter}abc{Enter}abc{Enter}");
+    Change_password(85, 85);
+    testing_support::clear_keys();
+    EXPECT_STREQ(user_data.password, "abc");
+}
+
+TEST(FirstUse, PasswordTypedTwiceAndNoEmptyRecord) {
+    setup("", "80461");
+    // a mismatch asks the password again; an empty password with an empty name
+    // asks both again (it would be a record of zero bytes only)
+    keys("pw{Enter}pq{Enter}{Enter}{Enter}{Enter}pw{Enter}pw{Enter}{Enter}y{Enter}{Enter}");
+    Creat_YATOP_KOR();
+    testing_support::clear_keys();
+    EXPECT_STREQ(user_data.password, "pw");
+    EXPECT_STREQ(user_data.name, "");
+    const std::string user = testing_support::read_file("yatop.kor");
+    ASSERT_EQ(user.size(), 26u);
+    EXPECT_TRUE(User_record_whole(user.data(), user.size()));
 }
 
 TEST(FirstUse, OnlyForTheMarker) {
@@ -156,7 +179,7 @@ TEST(FirstUse, AsksAgainForAnUnclearSoundCardAnswer) {
     for (auto [answer, card] : {std::pair{"y", 1}, {"Y", 1}, {"n", 0}, {"N", 0}}) {
         setup("", "80461");
         config_data.adlib_card = 7;
-        keys(std::string("pw{Enter}rlaWkd{Enter}q{Enter}{Enter}") + answer + "{Enter}{Enter}");  // 2-set: 김짱
+        keys(std::string("pw{Enter}pw{Enter}rlaWkd{Enter}q{Enter}{Enter}") + answer + "{Enter}{Enter}");  // 2-set: 김짱
         Creat_YATOP_KOR();
         EXPECT_EQ(int(config_data.adlib_card), card);
         EXPECT_STREQ(user_data.password, "pw");
@@ -173,7 +196,7 @@ TEST(FirstUse, EachSoundCardAskStartsInEnglish) {
     setup("", "80461");
     // Shift+Space switches the first answer to Hangul; the second ask is English again.
     // Were it Hangul, "y" would be refused, and the keys after it answer "n".
-    keys("pw{Enter}rlaWkd{Enter}q{Shift+Space}{Enter}y{Enter}{Enter}{Shift+Space}n{Enter}{Enter}");
+    keys("pw{Enter}pw{Enter}rlaWkd{Enter}q{Shift+Space}{Enter}y{Enter}{Enter}{Shift+Space}n{Enter}{Enter}");
     Creat_YATOP_KOR();
     testing_support::clear_keys();
     EXPECT_EQ(int(config_data.adlib_card), 1);
@@ -183,7 +206,7 @@ TEST(FirstUse, EachSoundCardAskStartsInEnglish) {
 TEST(FirstUse, TextsStayInsideTheBox) {
     setup("", "80461");
     paint_pattern();
-    keys("pw{Enter}rlaWkd{Enter}y{Enter}{shot first_use_done}{Enter}");
+    keys("pw{Enter}pw{Enter}rlaWkd{Enter}y{Enter}{shot first_use_done}{Enter}");
     Creat_YATOP_KOR();
     const std::string path = testing_support::shot_path("first_use_done");
     // The right frame (x 497..500) runs unbroken beside the last texts.

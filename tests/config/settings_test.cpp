@@ -104,7 +104,7 @@ TEST(Settings, EachItemChangesItsValue) {
 
 TEST(Settings, PasswordAndDirectoryItems) {
     Visit v;
-    keys("{shot settings_open}" + item(6) + "abc{Enter}{shot settings_password}{Esc}");
+    keys("{shot settings_open}" + item(6) + "abc{Enter}{shot settings_password_again}abc{Enter}{shot settings_password}{Esc}");
     Set_enviroment();
     EXPECT_STREQ(user_data.password, "abc");
     // One mark per byte on its opaque bar, before ("pw") and after the change, and

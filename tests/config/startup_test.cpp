@@ -28,6 +28,7 @@ std::string new_home() {
 }
 const std::string kFirstUse = "{Enter}"        // the logo
                               "dal9{Enter}"    // new password
+                              "dal9{Enter}"    // the same again
                               "rlaWkd{Enter}"  // the name in 2-set: 김짱
                               "y{Enter}"       // a sound card
                               "{Enter}";       // done

@@ -88,7 +88,7 @@ TEST(Harness, EmptyHomeFirstStartReachesTheMenuWithThreeTitlesAndQuits) {
     testing_support::fresh_home();  // loads the palette the shots are read with
     std::string parent = temp_dir(), h = parent + "/home", shots = temp_dir();
     // logo; first use: password, name 김짱 in 2-set, sound card, credits; password; greeting
-    const std::string script = "{Enter}1234{Enter}rlaWkd{Enter}y{Enter}{Enter}1234{Enter}{Enter}{shot menu}";
+    const std::string script = "{Enter}1234{Enter}1234{Enter}rlaWkd{Enter}y{Enter}{Enter}1234{Enter}{Enter}{shot menu}";
     ASSERT_EQ(run_harness(h, script + kQuit, shots), 0);
     std::string png = shots + "/menu.png";
     // the bar titles at columns 3, 18 and 33: the first highlighted (colour 95), the others 91

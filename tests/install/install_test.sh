@@ -38,7 +38,7 @@ done
 printf 'marker' >"$root/share/marubyeol/IMS/MARKER.IMS"
 home=$dest/home
 shots=$dest/shots
-script='{Enter}1234{Enter}rlaWkd{Enter}y{Enter}{Enter}1234{Enter}{Enter}{shot menu}{End}{Enter}'
+script='{Enter}1234{Enter}1234{Enter}rlaWkd{Enter}y{Enter}{Enter}1234{Enter}{Enter}{shot menu}{End}{Enter}'
 env -u MARUBYEOL_DATA -u MARUBYEOL_HOME "$root/bin/marubyeol-headless" --home "$home" --keys - --shots "$shots" \
   <<EOF2
 $script

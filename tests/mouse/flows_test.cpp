@@ -93,7 +93,7 @@ TEST(MouseFlows, FirstUseAnswersTheSoundCardQuestionByClick) {
         std::string base = testing_support::fresh_home(), home = base + "/h";
         // the question " 사운드카드 있나요? (Y/N) ->" at (120, 200): "(Y" from byte 20, "N)" from 23
         std::string answer = click(120 + 8 * (yes ? 21 : 23) + 3, 205);
-        int rc = run_harness(home, "{Enter}1234{Enter}rlaWkd{Enter}" + answer + "{Enter}1234{Enter}{Enter}{End}{Enter}",
+        int rc = run_harness(home, "{Enter}1234{Enter}1234{Enter}rlaWkd{Enter}" + answer + "{Enter}1234{Enter}{Enter}{End}{Enter}",
                              "", "--date 2026-12-23");
         EXPECT_EQ(rc, 0) << yes;
         std::string cfg = testing_support::read_file(home + "/dalmuri.cfg");

@@ -13,7 +13,7 @@ command -v import >/dev/null && command -v compare >/dev/null || { echo "imagema
 start_xvfb
 home=$work/home
 today=$(date +%F)
-setup='{Enter}1234{Enter}rlaWkd{Enter}n{Enter}{Enter}1234{Enter}{Enter}'
+setup='{Enter}1234{Enter}1234{Enter}rlaWkd{Enter}n{Enter}{Enter}1234{Enter}{Enter}'
 clicks='{Click 190 60}{Click 204 136}{WheelUp}{Click 300 300}'
 # the home set up through first use, then the same clicks in the harness
 printf '%s' "$setup{End}{Enter}" | "$harness" --home "$home" --date "$today" --keys - >/dev/null 2>&1 || fail "first use"

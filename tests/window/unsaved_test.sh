@@ -14,7 +14,7 @@ command -v import >/dev/null && command -v compare >/dev/null || { echo "imagema
 start_xvfb
 today=$(date +%F)
 entry=$work/entry
-setup='{Enter}1234{Enter}rlaWkd{Enter}n{Enter}{Enter}1234{Enter}{Enter}{End}{Enter}'
+setup='{Enter}1234{Enter}1234{Enter}rlaWkd{Enter}n{Enter}{Enter}1234{Enter}{Enter}{End}{Enter}'
 
 key() { xdotool key --window "$wid" "$@"; sleep 0.3; }
 
