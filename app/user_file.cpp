@@ -49,6 +49,17 @@ bool box(const char* l0, const char* l1, const char* l2, bool ask) {
     return yes;
 }
 
+// Entries in the diary directory of the settings, or, when the settings are
+// damaged, in the default one.
+bool holds_entries() {
+    if (!list_entries().empty()) return true;
+    if (!Settings_damaged()) return false;
+    EntryRef ref;
+    for (const std::string& n : dos::file_names(dos::resolve("DATA")))
+        if (entry_ref_of(n.c_str(), ref)) return true;
+    return false;
+}
+
 bool restore(const char* name, const std::string& bytes) {
     return dos::write_file_atomic(name, bytes.data(), bytes.size()) == 0;
 }
@@ -57,7 +68,7 @@ bool restore(const char* name, const std::string& bytes) {
 void check_user_file() {
     const UserFile state = User_file_state();
     if (state == UserFile::Whole) return;
-    if (list_entries().empty()) {
+    if (!holds_entries()) {
         // Nothing written yet: the delivered user file starts first use.
         if (state != UserFile::Missing) dos::remove_file("yatop.kor");
         return;

@@ -6,6 +6,8 @@
 
 #include "common.h"
 #include "config/records.h"
+#include "diary/backup.h"
+#include "diary/entry.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 
@@ -88,9 +90,17 @@ TEST(Startup, OutOfRangeSettingsStillStart) {
 TEST(Startup, SettingsThatCannotBeReadStillAskThePassword) {
     // Each damaged settings file would otherwise say "no password" (option 0).
     std::string ten(10, '\0');  // the leading fields only, option 0 among them
+    std::string longer;
+    {
+        std::string h = new_home();
+        testing_support::write_ready_home(h, 0, "kim", "dal9");
+        longer = read_file(h + "/dalmuri.cfg") + "x";
+    }
     struct Case { const char* what; std::string cfg; bool folder, fifo; } cases[] = {
         {"empty", "", false, false},
         {"cut short", ten, false, false},
+        {"zero bytes only", std::string(189, '\0'), false, false},
+        {"a byte too long", longer, false, false},
         {"a folder", "", true, false},
         {"a FIFO", "", false, true},
     };
@@ -115,4 +125,67 @@ TEST(Startup, SettingsThatCannotBeReadStillAskThePassword) {
     write_file(home + "/dalmuri.cfg", ten);
     testing_support::write_user(home, "kim", "");
     EXPECT_EQ(run_harness(home, "{Enter}{End}{Enter}", ""), 0);
+}
+
+namespace {
+// A home of a set-up user with one entry in DATA (password asked at start).
+std::string home_with_entry() {
+    std::string home = new_home();
+    testing_support::write_ready_home(home, 5, "kim", "dal9");
+    ::mkdir((home + "/DATA").c_str(), 0700);
+    EntryFile e;
+    std::strcpy(e.head.title, "old");
+    e.lines = {"a line written long ago"};
+    write_file(home + "/DATA/19970305", entry_image(e));
+    return home;
+}
+}  // namespace
+
+// A user file that is gone or damaged beside written entries: first use never
+// starts over them unasked.
+TEST(Startup, DamagedUserFileBesideEntriesIsNotSetUpAgainUnasked) {
+    struct Case { const char* what; std::string bytes; bool missing, folder; } cases[] = {
+        {"missing", "", true, false},
+        {"empty", "", false, false},
+        {"cut short", std::string(10, 'A'), false, false},
+        {"zero bytes only", std::string(26, '\0'), false, false},
+        {"a byte too long", std::string(27, 'A'), false, false},
+        {"a folder", "", false, true},
+    };
+    for (const Case& c : cases) {
+        std::string home = home_with_entry();
+        const std::string user = home + "/yatop.kor";
+        ::unlink(user.c_str());
+        if (c.folder) ::mkdir(user.c_str(), 0700);
+        else if (!c.missing) write_file(user, c.bytes);
+        // No backup: it says so and asks; N ends it, changing nothing.
+        EXPECT_EQ(run_harness(home, "{Enter}{shot user-gone}n{Enter}", home + "-shots"), 1) << c.what;
+        struct stat st;
+        if (c.missing) {
+            EXPECT_NE(::stat(user.c_str(), &st), 0) << c.what;
+        } else if (!c.folder) {
+            EXPECT_EQ(read_file(user), c.bytes) << c.what;
+        }
+        EXPECT_EQ(read_file(home + "/DATA/19970305").substr(0, 11), "  DALMURI. ") << c.what;
+        if (c.folder) continue;
+        // Y: first use, and the new password is asked from then on.
+        EXPECT_EQ(run_harness(home, "{Enter}y" + kFirstUse.substr(7) + "dal9{Enter}{Enter}" + kQuit, ""), 0) << c.what;
+        EXPECT_EQ(read_file(user).substr(17), std::string("dal9\0\0\0\0\0", 9)) << c.what;
+    }
+}
+
+TEST(Startup, DamagedUserFileComesBackFromTheNewestWholeBackup) {
+    std::string home = home_with_entry();
+    const std::string user = read_file(home + "/yatop.kor");
+    const std::string settings = read_file(home + "/dalmuri.cfg");
+    // an older archive with the user file, a newer one with it damaged
+    ASSERT_EQ(backup::run_now(home, {1997, 3, 5}).outcome, backup::Outcome::Written);
+    write_file(home + "/yatop.kor", std::string(26, '\0'));
+    ASSERT_EQ(backup::run_now(home, {1997, 3, 6}).outcome, backup::Outcome::Written);
+    write_file(home + "/dalmuri.cfg", std::string(189, '\0'));
+    // Y puts the user file and the settings of 1997-03-05 back; the password is asked.
+    EXPECT_EQ(run_harness(home, "{Enter}{shot user-restore}ydal8{Enter}{Enter}", home + "-shots", "--date 1997-03-07"), 1);
+    EXPECT_EQ(read_file(home + "/yatop.kor"), user);
+    EXPECT_EQ(read_file(home + "/dalmuri.cfg"), settings);
+    EXPECT_EQ(run_harness(home, "{Enter}dal9{Enter}{Enter}" + kQuit, "", "--date 1997-03-07"), 0);
 }
