@@ -354,7 +354,7 @@ void cal_main(int px, int py) {
     // entry; it comes back from memory, so a parking file spoilt meanwhile
     // cannot cost it. When the disk refuses the parking file the calendar still
     // opens, for reading only, and today's text waits in memory.
-    g_read_only = entry_write("SWAPFILE.KVA") != kEntryOk;
+    g_read_only = entry_write(recovery::kParkFile) != kEntryOk;
     if (g_read_only) {
         // In the place and lines of the program's other file messages.
         SavedRegion under = region_save(120, 200, 515, 268);
@@ -372,6 +372,9 @@ void cal_main(int px, int py) {
     qd_calender(px, py);
 
     recovery::unpark();
+    // Today's text is back in memory: the parking file would only keep it on disk,
+    // even after it is erased.
+    if (dos::exists(recovery::kParkFile)) dos::remove_file(recovery::kParkFile);
     g_read_only = false;
     whole_screen();
     region_restore(band1);

@@ -32,6 +32,8 @@ void field_copy(char* out, size_t out_size, const char* field, size_t field_size
 }
 
 namespace {
+bool g_checked = false;
+
 // Clears a buffer that held a typed password so it does not linger in memory.
 void wipe(char* p, size_t n) {
     volatile char* v = p;
@@ -116,6 +118,7 @@ void Input_Password(int mode) {
             }
             continue;
         }
+        g_checked = true;
         chosen_sound();
         Name name;
         hprintf(J("     방가방가~ *^-~*  %s 님 맞죠?"), name.s);
@@ -131,6 +134,8 @@ void Input_Password(int mode) {
     hputimage(137, 160, under);
     farfree(under);
 }
+
+bool Password_checked() { return g_checked; }
 
 void Creat_YATOP_KOR() {
     if (strncmp(user_data.password, kFirstUsePassword, sizeof user_data.password) == 0) First_use();

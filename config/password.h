@@ -6,6 +6,8 @@
 // Asks for the password until it is right: mode 1 at start-up (a wrong one ends
 // the program), 2 from the privacy screen.
 void Input_Password(int mode);
+// True once the right password was typed in this run.
+bool Password_checked();
 // Runs first-use setup when the user record still holds the first-use password.
 void Creat_YATOP_KOR();
 // First-use setup: a new password, the user's name, whether a sound card is present.

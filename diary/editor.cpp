@@ -146,7 +146,9 @@ void ctrlkey_proc(int* key) {
         icon_split();
         break;
     case keycode::alt(keycode::scan::R):
+        recovery::hiding(true);
         Norumi();
+        recovery::hiding(false);
         break;
     case keycode::alt(keycode::scan::X):
         save_man();

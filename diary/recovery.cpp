@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/password.h"
 #include "diary/entry.h"
 #include "diary/textfile.h"
 #include "platform/dos.h"
@@ -23,6 +24,7 @@ namespace recovery {
 namespace {
 
 constexpr char kMagic[] = "MBRECOV1";  // then the day as 8 digits, then the image
+constexpr char kHiddenMagic[] = "MBRECOVH";  // the same, written while the page was hidden
 constexpr size_t kHead = 16;
 
 // What makes the current entry's text: the title ("" when blank) and the lines.
@@ -42,6 +44,7 @@ bool g_is_parked = false;
 Content g_baseline;  // the page's content when it was last settled
 std::string g_written;        // the copy's bytes as last written, "" for none
 bool g_armed = false;         // the start-up offer has run
+bool g_hidden = false;        // the page is behind the privacy screen
 int g_year = 0, g_month = 0, g_day = 0;  // the page's own day, 0 for today
 
 // The calendar's editor on a borrowed entry.
@@ -107,7 +110,7 @@ void today(int& y, int& m, int& d) {
 // A copy of the current entry as a text of that day.
 std::string copy_bytes_of(int y, int m, int d) {
     char head[32];
-    std::snprintf(head, sizeof head, "%s%04d%02d%02d", kMagic, y % 10000, m % 100, d % 100);
+    std::snprintf(head, sizeof head, "%s%04d%02d%02d", g_hidden ? kHiddenMagic : kMagic, y % 10000, m % 100, d % 100);
     return std::string(head, kHead) + entry_image();
 }
 
@@ -142,13 +145,14 @@ int keep_edit() {
     return 0;
 }
 
-// Reads a copy: its day and its entry image. False when there is none or it is
-// not one of ours.
-bool read_copy(const char* file, int& y, int& m, int& d, std::string& image) {
+// Reads a copy: its day, its entry image and whether it was written while the
+// page was hidden. False when there is none or it is not one of ours.
+bool read_copy(const char* file, int& y, int& m, int& d, std::string& image, bool* hidden = nullptr) {
     std::vector<uint8_t> raw;
     if (!dos::exists(file) || !dos::read_file(file, raw, 4u << 20)) return false;
     std::string s(raw.begin(), raw.end());
-    if (s.size() < kHead + 167 || s.compare(0, 8, kMagic) != 0) return false;
+    if (s.size() < kHead + 167 || (s.compare(0, 8, kMagic) != 0 && s.compare(0, 8, kHiddenMagic) != 0)) return false;
+    if (hidden) *hidden = s.compare(0, 8, kHiddenMagic) == 0;
     if (std::sscanf(s.c_str() + 8, "%4d%2d%2d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return false;
     image = s.substr(kHead);
     return true;
@@ -380,6 +384,42 @@ void offer_edit_copy() {
     getxch();
 }
 
+// A copy written while the page was hidden comes back only after the password.
+void password_for(const char* file) {
+    int y, m, d;
+    std::string image;
+    bool hidden = false;
+    if (read_copy(file, y, m, d, image, &hidden) && hidden && !Password_checked()) Input_Password(1);
+}
+
+void offer_copy();
+
+// A parking file left by a run that ended while the calendar was open: its text,
+// when not stored and no copy holds the page, becomes the copy of its day; then
+// it goes.
+void take_parked_page() {
+    std::vector<uint8_t> raw;
+    if (!dos::exists(kParkFile)) return;
+    if (!dos::exists(kFile) && dos::read_file(kParkFile, raw, 4u << 20)) {
+        std::string image(raw.begin(), raw.end());
+        // The page of the day the program now has: the parking file keeps no day.
+        int y, m, d;
+        today(y, m, d);
+        ReSay();
+        NEWMARU kept_head = NewMaru;
+        const bool text = entry_parse(image.data(), image.size()) == 0 && has_text(content());
+        ReSay();
+        NewMaru = kept_head;
+        if (text && !stored_as_entry(y, m, d, image)) {
+            char head[32];
+            std::snprintf(head, sizeof head, "%s%04d%02d%02d", kMagic, y % 10000, m % 100, d % 100);
+            std::string copy = std::string(head, kHead) + image;
+            if (dos::write_file_atomic(kFile, copy.data(), copy.size()) != 0) return;  // kept for the next start
+        }
+    }
+    dos::remove_file(kParkFile);
+}
+
 void offer_copy() {
     int y, m, d;
     std::string image;
@@ -456,7 +496,10 @@ void offer_copy() {
 
 void offer() {
     // Until the answer the copies on disk stay as they are, whatever ends the program.
+    password_for(kEditFile);
     offer_edit_copy();
+    take_parked_page();
+    password_for(kFile);
     offer_copy();
     g_armed = true;
     dos::set_exit_hook(on_exit);
@@ -493,8 +536,14 @@ bool may_replace(int (*store)()) {
     return store_today_page(store) == 0;
 }
 
+void hiding(bool on) {
+    g_hidden = on;
+    if (on) keep();
+}
+
 void reset() {
     if (g_is_parked) unpark();
+    g_hidden = false;
     g_baseline = Content{};
     g_written.clear();
     g_armed = false;

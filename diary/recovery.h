@@ -25,6 +25,11 @@ void settled();
 // the start-up offer has run, so an old copy is never lost unasked.
 int keep();
 
+// While the page is hidden behind the privacy screen: a copy written then is
+// marked so, and the next start offers it back only after the password.
+// Turning it on brings the copy up to date at once.
+void hiding(bool on);
+
 // The day that today's page is stored under: the day of a page given back at
 // start, else today.
 void page_day(int& year, int& month, int& day);
@@ -52,10 +57,17 @@ bool edit_unsaved();
 // title first when it is not blank. Returns the name, or "" when it failed.
 std::string put_aside(const std::string& stem);
 
+// The parking file of the calendar (today's page while the calendar is open); it
+// is removed when the calendar closes, and one left by a run that ended there is
+// offered back at start like a copy, then removed.
+inline constexpr const char* kParkFile = "SWAPFILE.KVA";
+
 // At start, after the password: when a copy holds text that was not stored, says
 // from which day and offers it back (Y: today's page, kept for storing under its
 // day; N: put aside as a text file in the home). A copy whose text is already
-// stored as an entry of its day is removed unasked. From here on keep() acts, and
+// stored as an entry of its day is removed unasked. A copy written while the page
+// was hidden is offered only after the password (asked here when the start did
+// not ask it; a wrong one ends the program). From here on keep() acts, and
 // every exit of the program brings the copy up to date first.
 void offer();
 

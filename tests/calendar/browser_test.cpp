@@ -7,6 +7,7 @@
 #include "calendar/browser.h"
 #include "calendar/calendar.h"
 #include "calendar_support.h"
+#include "platform/dos.h"
 #include "platform/hangul.h"
 
 using namespace cal_test;
@@ -108,14 +109,14 @@ TEST(CalendarBrowser, TodaysTextComesBack) {
     home();
     put_entry(1997, 3, 5, 1, entry_file("old", {"past line"}));
     set_text("today", {"first", "", "third"});
-    std::string parked = entry_image();
     // View 5 March (cell (3, 1)): the past entry takes the current entry, then
     // goes; the calendar closes and today's text is back.
     keys("{Enter}{Right}{Right}{Right}{Down}{Enter}{Enter}{Esc}{Esc}");
     cal_main(81, 131);
     EXPECT_EQ(text(), (std::vector<std::string>{"first", "", "third"}));
     EXPECT_STREQ(NewMaru.title, "today");
-    EXPECT_EQ(testing_support::read_file("SWAPFILE.KVA"), parked);
+    // The parking file held the text while the calendar was open; it goes when it closes.
+    EXPECT_FALSE(dos::exists("SWAPFILE.KVA"));
     testing_support::clear_keys();
 }
 

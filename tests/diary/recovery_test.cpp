@@ -382,3 +382,49 @@ TEST(RecoveryHarness, TheEditorShowsTheDayOfAPageGivenBack) {
     ASSERT_NE(day14, day15);  // the corner shows the day
     EXPECT_EQ(given_back, day14);
 }
+
+// A page hidden behind the privacy screen and left by closing the window: with no
+// password asked at start, the next start asks it before offering the page.
+TEST(RecoveryHarness, AHiddenPageComesBackOnlyAfterThePassword) {
+    std::string home = testing_support::fresh_home() + "/h";
+    ::mkdir(home.c_str(), 0700);
+    testing_support::write_ready_home(home, 0, "kim", "dal9");
+    using testing_support::run_harness;
+    EXPECT_EQ(run_harness(home, "{Enter}{Right}{Enter}7{Enter}111{Enter}{Alt+R}{Close}{Down}{Enter}", "",
+                          "--date 1997-03-14"),
+              0);
+    const std::string copy = read_file(home + "/" + recovery::kFile);
+    ASSERT_NE(copy.find("111\r\n"), std::string::npos);
+    // A wrong password ends the program, the copy kept; the right one gives the page back.
+    EXPECT_EQ(run_harness(home, "{Enter}dal8{Enter}{Enter}", "", "--date 1997-03-15"), 1);
+    EXPECT_EQ(read_file(home + "/" + recovery::kFile), copy);
+    EXPECT_EQ(run_harness(home, "{Enter}dal9{Enter}{Enter}y{Right}{Down}{Down}{Down}{Down}{Enter}{Left}{Up}{Enter}", "",
+                          "--date 1997-03-15"),
+              0);
+    EXPECT_NE(read_file(home + "/DATA/19970314").find("111\r\n"), std::string::npos);
+    EXPECT_FALSE(exists(home + "/" + recovery::kFile));
+}
+
+// The calendar's parking file, left by a run that ended while the calendar was
+// open, is offered back like a copy and then removed.
+TEST(RecoveryHarness, ALeftParkingFileIsOfferedThenRemoved) {
+    std::string home = testing_support::fresh_home() + "/h";
+    ::mkdir(home.c_str(), 0700);
+    testing_support::write_ready_home(home, 0, "kim", "dal9");
+    using testing_support::run_harness;
+    // the calendar opened over today's page; the program killed there
+    EXPECT_EQ(run_harness(home, "{Enter}{Right}{Enter}7{Enter}555 666{Enter}{Esc}{Down}{Enter}", "",
+                          "--date 1997-03-14"),
+              3);
+    ASSERT_TRUE(exists(home + "/SWAPFILE.KVA"));
+    ::unlink((home + "/" + recovery::kFile).c_str());  // only the parking file holds the page
+    EXPECT_EQ(run_harness(home, "{Enter}n{Enter}{Up}{Enter}", "", "--date 1997-03-15"), 0);
+    EXPECT_FALSE(exists(home + "/SWAPFILE.KVA"));
+    EXPECT_FALSE(exists(home + "/" + recovery::kFile));
+    // It holds no day of its own: the text is put aside under the day of the start.
+    std::string aside = read_file(home + "/UNSTORED-19970315.TXT");
+    EXPECT_NE(aside.find("555 666"), std::string::npos);
+    // A calendar that closes leaves no parking file.
+    EXPECT_EQ(run_harness(home, "{Enter}{Right}{Down}{Enter}{Esc}{Left}{Up}{Enter}", "", "--date 1997-03-15"), 0);
+    EXPECT_FALSE(exists(home + "/SWAPFILE.KVA"));
+}
