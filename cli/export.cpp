@@ -78,7 +78,7 @@ article .text { white-space: pre-wrap; color: #e9e6d6; font-family: inherit; mar
 
 class Writer {
 public:
-    Writer(const Context& c, const std::string& format) : c_(c), format_(format) {}
+    explicit Writer(const std::string& format) : format_(format) {}
 
     void begin(FILE* f, const std::vector<EntryRef>& refs) {
         f_ = f;
@@ -157,7 +157,6 @@ public:
     }
 
 private:
-    const Context& c_;
     std::string format_;
     FILE* f_ = nullptr;
     size_t count_ = 0;
@@ -216,7 +215,7 @@ int export_main(const Context& c, const std::vector<std::string>& args) {
         return 2;
     }
     FILE* f = file.file();
-    Writer w(c, format);
+    Writer w(format);
     w.begin(f, refs);
     EntryFile e;
     int unreadable = 0;

@@ -1,6 +1,7 @@
 #include "cli/json.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace json {
 namespace {
@@ -90,8 +91,8 @@ struct Parser {
                 ws();
                 if (i >= s.size() || s[i] != ':') return fail("expected ':'");
                 ++i;
-                v.members.emplace_back(std::move(name), Value{});
-                if (!value(v.members.back().second, depth + 1)) return false;
+                v.members.push_back(Member{std::move(name), Value{}});
+                if (!value(v.members.back().value, depth + 1)) return false;
                 ws();
                 if (i < s.size() && s[i] == ',') { ++i; continue; }
                 if (i < s.size() && s[i] == '}') { ++i; return true; }
@@ -137,7 +138,7 @@ void append_utf8(std::string& o, uint32_t cp) {
 
 const Value* Value::get(std::string_view name) const {
     for (const auto& m : members)
-        if (m.first == name) return &m.second;
+        if (m.name == name) return &m.value;
     return nullptr;
 }
 

@@ -5,18 +5,23 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace json {
+struct Member;
 struct Value {
     enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
     bool b = false;
     std::string text;  // a string's UTF-8, or a number as written
     std::vector<Value> items;                          // array
-    std::vector<std::pair<std::string, Value>> members;  // object, in order
+    std::vector<Member> members;                       // object, in order
     // The member of that name, or null.
     const Value* get(std::string_view name) const;
+};
+// A member of an object (a pair would need Value complete where Value is declared).
+struct Member {
+    std::string name;
+    Value value;
 };
 // Parses a whole document; false with `error` set on bad input.
 bool parse(std::string_view text, Value& out, std::string& error);

@@ -7,7 +7,7 @@ set -e
 RUN_PKGS="build-essential cmake pkg-config libsdl2-dev libx11-dev libhangul-dev libhangul-data libadplug-dev \
 libfreetype-dev unifont fonts-nanum fonts-unfonts-core libpng-dev libarchive-dev libsodium-dev"
 # the tests, benchmarks and checks besides
-PKGS="$RUN_PKGS git python3 googletest libgtest-dev \
+PKGS="$RUN_PKGS clang git python3 googletest libgtest-dev \
 libbenchmark-dev xvfb xauth xdotool imagemagick sox openbox \
 libarchive-tools desktop-file-utils appstream lintian dpkg-dev file groff-base strace"
 [ "${1:-}" = run ] && PKGS=$RUN_PKGS

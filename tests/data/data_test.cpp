@@ -346,7 +346,6 @@ TEST(Songs, EventsFollowTheLayoutLastAMinuteAndLoopWithEveryNoteReleased) {
         std::vector<uint8_t> d(f.begin() + 71, f.begin() + 71 + size);
         ASSERT_EQ(d.back(), 0xFC) << "the events end with the end mark";
         size_t p = 0;
-        long ticks = 0;
         double seconds = 0, rate = 0;
         std::vector<int> sounding(voices, -1);
         int status = 0;
@@ -389,7 +388,6 @@ TEST(Songs, EventsFollowTheLayoutLastAMinuteAndLoopWithEveryNoteReleased) {
                 break;
             }
             ASSERT_GT(rate, 0);
-            ticks += delay;
             seconds += delay / rate;
         }
         EXPECT_EQ(p, d.size() - 1) << "bytes after the end mark inside the events";
