@@ -15,7 +15,9 @@
 #include "platform/screen.h"
 
 // GCC 12 warns falsely on "text" + std::string at -O2 (GCC bug 105329)
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 
 using namespace diarytest;
 using testing_support::keys;

@@ -1,6 +1,8 @@
 // The nine cursor attributes, and the cursor and composing syllable while a line waits.
 // GCC 12 warns falsely on ordering vectors of bytes in a set at -O2 (GCC bug 107986)
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 
 #include <array>
 #include <set>

@@ -14,7 +14,9 @@
 #include "tests/support/harness.h"
 
 // GCC 12 warns falsely on inserting a braced list into a vector (GCC bug 106199)
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 
 using namespace music_fixtures;
 using testing_support::read_file;
