@@ -125,7 +125,7 @@ int search_main(const Context& c, const std::vector<std::string>& args) {
 
 bool is_command(const char* w) {
     return w && (std::strcmp(w, "search") == 0 || std::strcmp(w, "export") == 0 || std::strcmp(w, "import") == 0 ||
-                 std::strcmp(w, "stats") == 0);
+                 std::strcmp(w, "stats") == 0 || std::strcmp(w, "calendar") == 0 || std::strcmp(w, "anniversary") == 0);
 }
 
 int run(const std::vector<std::string>& argv, const std::string& default_home, FILE* out, FILE* err) {
@@ -155,6 +155,8 @@ int run(const std::vector<std::string>& argv, const std::string& default_home, F
     if (cmd == "search") return search_main(c, args);
     if (cmd == "export") return export_main(c, args);
     if (cmd == "import") return import_main(c, args);
+    if (cmd == "calendar") return calendar_main(c, args);
+    if (cmd == "anniversary") return anniversary_main(c, args);
     if (cmd == "stats") return stats_main(c, args);
     std::fprintf(err, "marubyeol: no command %s\n", cmd.c_str());
     return 2;

@@ -1,4 +1,4 @@
-// The marubyeol subcommands: search, export and import, on the diary home.
+// The marubyeol subcommands: search, export, import, calendar and anniversary, on the diary home.
 #pragma once
 
 #include <cstdio>

@@ -34,5 +34,7 @@ std::string shown_title(const std::string& johab_title);
 int search_main(const Context& c, const std::vector<std::string>& args);
 int export_main(const Context& c, const std::vector<std::string>& args);
 int import_main(const Context& c, const std::vector<std::string>& args);
+int calendar_main(const Context& c, const std::vector<std::string>& args);
+int anniversary_main(const Context& c, const std::vector<std::string>& args);
 int stats_main(const Context& c, const std::vector<std::string>& args);
 }  // namespace cli

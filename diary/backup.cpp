@@ -26,6 +26,7 @@ namespace backup {
 namespace {
 constexpr char kSettings[] = "dalmuri.cfg";
 constexpr char kUser[] = "yatop.kor";
+constexpr char kAnniversaries[] = "anniversaries.txt";  // the calendar's anniversaries
 constexpr size_t kDataDirOffset = 107;  // the diary directory field of the settings file
 constexpr size_t kDataDirSize = 80;
 constexpr int kPasses = 3;              // reads of a diary that keeps changing before giving up on one moment
@@ -258,15 +259,20 @@ bool one_pass(const Job& job, const MemberHook& hook, Writer& w, size_t& entries
         return false;
     };
 
-    std::vector<uint8_t> settings, user;
-    int64_t settings_time = 0, user_time = 0;
-    bool have_settings = false, have_user = false;
+    std::vector<uint8_t> settings;
+    int64_t settings_time = 0;
+    bool have_settings = false;
     const std::string settings_path = dos::resolve((job.base + kSettings).c_str());
-    const std::string user_path = dos::resolve((job.base + kUser).c_str());
     if (!read_member(settings_path, settings, settings_time, have_settings)) return false;
-    if (!read_member(user_path, user, user_time, have_user)) return false;
     if (have_settings) w.add_file(last_part(settings_path), settings, settings_time);
-    if (have_user) w.add_file(last_part(user_path), user, user_time);
+    for (const char* name : {kUser, kAnniversaries}) {
+        std::vector<uint8_t> bytes;
+        int64_t mtime = 0;
+        bool present = false;
+        const std::string path = dos::resolve((job.base + name).c_str());
+        if (!read_member(path, bytes, mtime, present)) return false;
+        if (present) w.add_file(last_part(path), bytes, mtime);
+    }
 
     const std::string dir = diary_dir(have_settings ? &settings : nullptr);
     const std::string dir_path = dos::resolve((dir.empty() ? job.base : dir[0] == '/' ? dir : job.base + dir).c_str());

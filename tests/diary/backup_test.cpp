@@ -372,12 +372,14 @@ TEST(Backup, TheProgramBacksUpAtItsFirstStartOfTheDay) {
     std::string home = testing_support::fresh_home();
     testing_support::write_ready_home(home, 0);  // straight to the menu
     write_file(home + "/DATA/10261222", entry_bytes(3, 8));
+    write_file(home + "/anniversaries.txt", "음력 03-02 할머니 기일\n");
     const std::string quit = "{Enter}{Up}{Enter}";
     ASSERT_EQ(testing_support::run_harness(home, quit, "", "--date 2026-12-23"), 0);
     const std::string first = read_file(home + "/" + kArchive);
     auto m = members(home + "/" + kArchive);
     EXPECT_EQ(m["DATA/10261222"], entry_bytes(3, 8));
     EXPECT_EQ(m["yatop.kor"], read_file(home + "/yatop.kor"));
+    EXPECT_EQ(m["anniversaries.txt"], "음력 03-02 할머니 기일\n");
 
     write_file(home + "/DATA/10261222", entry_bytes(4, 2));
     ASSERT_EQ(testing_support::run_harness(home, quit, "", "--date 2026-12-23"), 0);
