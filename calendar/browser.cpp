@@ -354,7 +354,7 @@ void cal_main(int px, int py) {
     // entry; it comes back from memory, so a parking file spoilt meanwhile
     // cannot cost it. When the disk refuses the parking file the calendar still
     // opens, for reading only, and today's text waits in memory.
-    g_read_only = entry_write(recovery::kParkFile) != kEntryOk;
+    g_read_only = entry_write(recovery::kParkFile, current_entry()) != kEntryOk;
     if (g_read_only) {
         // In the place and lines of the program's other file messages.
         SavedRegion under = region_save(120, 200, 515, 268);

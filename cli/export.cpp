@@ -220,7 +220,7 @@ int export_main(const Context& c, const std::vector<std::string>& args) {
     EntryFile e;
     int unreadable = 0;
     for (const EntryRef& r : refs) {
-        if (!entry_load_path(r.path, e)) {
+        if (entry_read_path(r.path, e) != kEntryOk) {
             std::fprintf(c.err, "marubyeol export: cannot read the entry %s\n", r.path.c_str());
             ++unreadable;
             continue;

@@ -322,14 +322,12 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
         return 2;
     }
     // Every entry goes to a temporary file first; they all appear together.
-    dos::AtomicBatch batch;
+    EntryBatch batch;
     std::string report;
     for (const Planned& p : plan) {
         EntryRef r{p.year, p.month, p.day, p.index, no_home ? "" : entry_path(p.year, p.month, p.day, p.index)};
         if (!dry) {
-            std::string image = entry_image(p.file);
-            make_parent_dirs(r.path.c_str());
-            if (!batch.add(dos::resolve(r.path.c_str()), image.data(), image.size())) {
+            if (!batch.add(r.path.c_str(), p.file)) {
                 std::fprintf(c.err, "marubyeol import: cannot write %s; nothing is imported\n", r.path.c_str());
                 return 2;
             }

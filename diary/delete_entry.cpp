@@ -93,7 +93,7 @@ bool move_later(const Plan& p, int& steps) {
         if (steps == 0) return false;
         --steps;
         const int k = p.later[i];
-        if (dos::rename_no_replace(path_of(p, k), path_of(p, k - 1)) != 0) return false;
+        if (entry_move(path_of(p, k), path_of(p, k - 1)) != 0) return false;
     }
     return true;
 }

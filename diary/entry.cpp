@@ -13,6 +13,7 @@
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "platform/owned.h"
 #include "ui/boxes.h"
 
 NEWMARU NewMaru{};
@@ -25,9 +26,6 @@ constexpr std::string_view kBannerText =
 static_assert(sizeof(kSignature) - 1 == 11);
 static_assert(kBannerText.size() == 100);
 
-// Bytes of a stored line kept at most: more than the whole table could take.
-constexpr size_t kScratchMax = size_t(kMaxLines) * kLineMax;
-
 // Length of the first piece of s (at most kLineMax bytes) that does not cut a
 // two-byte character.
 size_t piece_length(const char* s, size_t n) {
@@ -39,46 +37,6 @@ size_t piece_length(const char* s, size_t n) {
         p += len;
     }
     return p;
-}
-
-// Reads the body lines from a byte source, handing each slot's text to
-// put(data, n) in order; put returns false when no slot is left.
-template <class Next, class Put>
-void read_body(Next next, Put put) {
-    std::string scratch;
-    for (;;) {
-        int c = next();
-        if (c == EOF) break;  // an unfinished last line is dropped
-        if (c != 0x0D) {
-            scratch.push_back(char(c));
-            // Keep memory bounded: the line's first bytes are stored last.
-            if (scratch.size() > 2 * kScratchMax) scratch.erase(0, scratch.size() - kScratchMax);
-            continue;
-        }
-        next();  // the LF after CR
-        std::reverse(scratch.begin(), scratch.end());
-        const std::string& line = scratch;
-        // A line too long for one slot continues in the next slots.
-        size_t p = 0;
-        do {
-            size_t n = piece_length(line.data() + p, line.size() - p);
-            if (!put(line.data() + p, n)) return;
-            p += n;
-        } while (p < line.size());
-        scratch.clear();
-    }
-}
-
-// Fills QD_Line from slot 0.
-auto table_filler() {
-    return [slot = 0](const char* s, size_t n) mutable {
-        if (slot >= kMaxLines) return false;
-        char* buf = new char[kLineBuf];
-        std::memcpy(buf, s, n);
-        buf[n] = 0;
-        QD_Line[slot++] = buf;
-        return true;
-    };
 }
 
 // The file image of a header and n lines, line(i) giving line i.
@@ -137,11 +95,6 @@ void init_title() {
 
 int fexists(const char* path) { return dos::exists(path) ? 1 : 0; }
 
-std::string entry_image() {
-    return image_of(NewMaru, size_t(line_count()),
-                    [](size_t i) { return std::string_view(QD_Line[i], strnlen(QD_Line[i], kLineMax)); });
-}
-
 std::string entry_image(const EntryFile& e) {
     return image_of(e.head, std::min(e.lines.size(), size_t(kMaxLines)), [&](size_t i) {
         return std::string_view(e.lines[i]).substr(0, kLineMax);
@@ -152,8 +105,8 @@ bool entry_decode(const char* data, size_t size, EntryFile& out) {
     if (size < 167) return false;
     std::memcpy(&out.head, data + 112, sizeof out.head);
     out.lines.clear();
-    // The body rules of read_body, a line at a time: up to CR, reversed; the
-    // byte after CR skipped; an unfinished last line dropped.
+    // A line runs up to CR and is stored reversed; the byte after CR is skipped
+    // whatever it is (the byte at 167 too); an unfinished last line is dropped.
     std::string line;
     for (size_t pos = 168; pos < size && out.lines.size() < size_t(kMaxLines);) {
         const void* cr = std::memchr(data + pos, 0x0D, size - pos);
@@ -161,6 +114,7 @@ bool entry_decode(const char* data, size_t size, EntryFile& out) {
         size_t end = size_t(static_cast<const char*>(cr) - data);
         line.assign(std::make_reverse_iterator(data + end), std::make_reverse_iterator(data + pos));
         pos = end + 2;
+        // A line too long for one slot continues in the next slots.
         size_t p = 0;
         do {
             size_t n = piece_length(line.data() + p, line.size() - p);
@@ -170,16 +124,6 @@ bool entry_decode(const char* data, size_t size, EntryFile& out) {
     }
     return true;
 }
-
-bool entry_load_path(const std::string& path, EntryFile& out) {
-    // Enough for a full table of lines at their longest, with room for the line ends.
-    constexpr size_t cap = kEntryBody + 4 * size_t(kMaxLines) * (kLineMax + 2);
-    thread_local std::string bytes;
-    if (!dos::read_path(path, bytes, cap)) return false;
-    return entry_decode(bytes.data(), bytes.size(), out);
-}
-
-bool entry_load(const char* path, EntryFile& out) { return entry_load_path(dos::resolve(path), out); }
 
 std::string entry_title(const NEWMARU& head) {
     return std::string(head.title, strnlen(head.title, sizeof head.title - 1));
@@ -192,34 +136,53 @@ int make_parent_dirs(const char* path) {
     return dos::make_dirs(p.substr(0, slash));
 }
 
-int entry_write(const char* path) {
-    std::string image = entry_image();
-    make_parent_dirs(path);
-    if (dos::write_file_atomic(path, image.data(), image.size()) != 0) return kEntryOpenError;
-    return kEntryOk;
-}
-
-int entry_parse(const char* data, size_t size) {
-    if (size < 167) return -1;
-    std::memcpy(&NewMaru, data + 112, sizeof NewMaru);
-    size_t pos = 168;  // the byte at 167 is skipped unread
-    read_body([&]() -> int { return pos < size ? static_cast<unsigned char>(data[pos++]) : EOF; }, table_filler());
-    return 0;
-}
-
-int entry_read(const char* path) {
-    FILE* f = dos::open(path, "rb");
-    if (!f) return kEntryOpenError;
-    NEWMARU head;
-    if (std::fseek(f, 112, SEEK_SET) != 0 || std::fread(&head, sizeof head, 1, f) != 1) {
-        std::fclose(f);
-        return kEntryOpenError;
+// The two places where an entry file's bytes meet the disk.
+int entry_read_path(const std::string& path, EntryFile& out) {
+    // Enough for a full table of lines at their longest, with room for the line ends.
+    constexpr size_t cap = kEntryBody + 4 * size_t(kMaxLines) * (kLineMax + 2);
+    thread_local std::string bytes;
+    switch (owned::read_path(path, bytes, cap)) {
+    case owned::Read::Ok: break;
+    case owned::Read::Damaged: return kEntryDamaged;
+    case owned::Read::Locked: return kEntryLocked;
+    case owned::Read::Missing:
+    case owned::Read::Unreadable: return kEntryOpenError;
     }
-    NewMaru = head;
-    std::fgetc(f);
-    read_body([f]() { return std::fgetc(f); }, table_filler());
-    std::fclose(f);
-    return kEntryOk;
+    return entry_decode(bytes.data(), bytes.size(), out) ? kEntryOk : kEntryOpenError;
+}
+
+int entry_read(const char* name, EntryFile& out) { return entry_read_path(dos::resolve(name), out); }
+
+int entry_write(const char* name, const EntryFile& e) {
+    make_parent_dirs(name);
+    return owned::write(name, entry_image(e)) == 0 ? kEntryOk : kEntryOpenError;
+}
+
+bool EntryBatch::add(const char* name, const EntryFile& e) {
+    make_parent_dirs(name);
+    const std::string path = dos::resolve(name);
+    const std::string bytes = owned::image(path, entry_image(e));
+    return batch_.add(path, bytes.data(), bytes.size());
+}
+
+int EntryBatch::commit() { return batch_.commit(); }
+
+int entry_move(const std::string& from, const std::string& to) { return dos::rename_no_replace(from, to); }
+
+EntryFile current_entry() {
+    EntryFile e;
+    e.head = NewMaru;
+    const int n = line_count();
+    e.lines.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) e.lines.emplace_back(QD_Line[i], strnlen(QD_Line[i], kLineMax));
+    return e;
+}
+
+void set_current_entry(const EntryFile& e) {
+    ReSay();
+    NewMaru = e.head;
+    const size_t n = std::min(e.lines.size(), size_t(kMaxLines));
+    for (size_t i = 0; i < n; ++i) QD_Line[i] = new_line(e.lines[i].c_str());
 }
 
 void file_error_box(const char* message, const char* line) {
@@ -240,7 +203,7 @@ void file_error_box(const char* message, const char* line) {
 }
 
 int SaveNewMaru(const char* path) {
-    int r = entry_write(path);
+    int r = entry_write(path, current_entry());
     if (r == kEntryOk) return 0;
     file_error_box(r == kEntryWriteError ? "Error writing to file." : "Error opening file.",
                    J("  글을 저장하지 못했습니다. 글은 그대로 있어요."));
@@ -248,7 +211,11 @@ int SaveNewMaru(const char* path) {
 }
 
 int LoadNewMaru(const char* path) {
-    if (entry_read(path) == kEntryOk) return 0;
+    EntryFile e;
+    if (entry_read(path, e) == kEntryOk) {
+        set_current_entry(e);
+        return 0;
+    }
     file_error_box("Error opening file.", J("  일기를 읽지 못했습니다. 글은 그대로 있어요."));
     return -1;
 }

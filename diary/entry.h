@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
+
 #pragma pack(push, 1)
 struct NEWMARU {
     double todate;      // unused; kept as read
@@ -28,13 +30,13 @@ inline constexpr size_t kEntryBody = 168;  // offset of the first body line
 extern NEWMARU NewMaru;
 extern char* QD_Line[kMaxLines];
 
-// Writes the current entry to path, whole or not at all, creating a missing
-// directory (owner-only). On failure shows the error in a message box, waits
-// for a key and returns -1; the current entry is never changed.
+// Writes the current entry to path through entry_write. On failure shows the
+// error in a message box, waits for a key and returns -1; the current entry is
+// never changed.
 int SaveNewMaru(const char* path);
-// Reads the entry file at path into NewMaru and QD_Line from slot 0 (the caller
-// has emptied the table). A file that cannot be opened or is shorter than 167
-// bytes changes nothing, shows the error in a message box and returns -1.
+// Reads the entry file at path through entry_read into NewMaru and QD_Line from
+// slot 0. A file that cannot be read or is shorter than 167 bytes changes
+// nothing, shows the error in a message box and returns -1.
 int LoadNewMaru(const char* path);
 // Empties the line table; NewMaru is untouched.
 void ReSay();
@@ -45,39 +47,67 @@ char* str_vande(const char* line);
 // 1 when a file or directory of that name exists (any letter case), else 0.
 int fexists(const char* path);
 
-// The error results of the quiet forms below.
-inline constexpr int kEntryOk = 0;
-inline constexpr int kEntryOpenError = -1;   // "Error opening file."
-inline constexpr int kEntryWriteError = -2;  // "Error writing to file."
+// ---- Entry files: one value type, one reader, one writer ----
+//
+// Every entry file of the diary is read by entry_read and written by entry_write
+// (EntryBatch and entry_move are made of the same two steps); its bytes turn into
+// the value and back nowhere else. That is where a file is opened or sealed when
+// the home is encrypted, so no caller ever sees a sealed byte.
 
-// The entry file image of the current entry, and its quiet writer and reader
-// (no message on failure; the result says what went wrong).
-std::string entry_image();
-int entry_write(const char* path);
-int entry_read(const char* path);
-// Reads an entry file image of `size` bytes into the current entry; -1 (and
-// nothing changed) when it is shorter than 167 bytes. A line over kLineMax
-// bytes continues in the next slots, cut between characters; lines beyond the
-// 501st are not read.
-int entry_parse(const char* data, size_t size);
-
-// An entry read from its file apart from the current entry: the header and the
-// lines (Johab, in reading order, each at most kLineMax bytes, at most kMaxLines).
+// An entry: the header and the lines (Johab, in reading order, each at most
+// kLineMax bytes, at most kMaxLines).
 struct EntryFile {
     NEWMARU head{};
     std::vector<std::string> lines;
 };
-// Reads an entry file image by the same rules as entry_parse; false (out
-// unspecified) when it is shorter than 167 bytes.
-bool entry_decode(const char* data, size_t size, EntryFile& out);
-// Reads the entry file at path quietly; false when it cannot be read or is too short.
-bool entry_load(const char* path, EntryFile& out);
+
+// The results of entry_read and entry_write.
+inline constexpr int kEntryOk = 0;
+inline constexpr int kEntryOpenError = -1;   // "Error opening file.": missing, unreadable, shorter than 167 bytes
+inline constexpr int kEntryWriteError = -2;  // "Error writing to file."
+inline constexpr int kEntryDamaged = -3;     // sealed, but it does not open under its name
+inline constexpr int kEntryLocked = -4;      // sealed, and the diary's key is not held
+
+// Reads the entry file `name` (DOS name rules) into `out`. A line over kLineMax
+// bytes continues in the next lines, cut between characters; lines beyond the
+// 501st are not read; an unfinished last line is dropped. Unless kEntryOk, `out`
+// is unspecified.
+int entry_read(const char* name, EntryFile& out);
 // The same for a host path taken as it is (as list_entries gives them).
-bool entry_load_path(const std::string& path, EntryFile& out);
-// The file image of an entry (lines past kLineMax bytes or kMaxLines are not written).
+int entry_read_path(const std::string& path, EntryFile& out);
+// Writes `e` to the entry file `name`, whole or not at all, creating a missing
+// directory (owner-only). Lines past kLineMax bytes or kMaxLines are not written.
+int entry_write(const char* name, const EntryFile& e);
+
+// Many entries written together: each add() writes a temporary file beside its
+// target (a DOS name; missing directories are made); commit() puts them all in
+// place at once. Uncommitted, nothing shows.
+class EntryBatch {
+public:
+    bool add(const char* name, const EntryFile& e);
+    // 0, or -1 when they could not all be put in place.
+    int commit();
+
+private:
+    dos::AtomicBatch batch_;
+};
+
+// Gives an entry file another name (host paths) without replacing a file there.
+// 0, or -1 when it cannot.
+int entry_move(const std::string& from, const std::string& to);
+
+// The file image of an entry and its reading, without the disk: for tests, and
+// for the recovery copies, which hold an entry image behind a header of their own.
 std::string entry_image(const EntryFile& e);
+// False (out unspecified) when `size` is shorter than 167 bytes.
+bool entry_decode(const char* data, size_t size, EntryFile& out);
 // The title text of a header: the bytes before its NUL.
 std::string entry_title(const NEWMARU& head);
+
+// The current entry as a value, and the current entry set from one (the line
+// table emptied first).
+EntryFile current_entry();
+void set_current_entry(const EntryFile& e);
 
 // Number of lines in the current text.
 int line_count();

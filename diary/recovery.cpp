@@ -79,17 +79,18 @@ auto on_page(F fn) {
 }
 
 // The current entry's content.
-Content content() {
+Content content_of(const EntryFile& e) {
     Content c;
-    size_t n = strnlen(NewMaru.title, sizeof NewMaru.title);
-    std::string title(NewMaru.title, n);
+    std::string title = entry_title(e.head);
     if (title.find_first_not_of(' ') != std::string::npos) c.title = title;
-    for (int i = 0; i < kMaxLines && QD_Line[i]; ++i) {
-        c.lines.append(QD_Line[i], strnlen(QD_Line[i], kLineMax));
+    for (const std::string& l : e.lines) {
+        c.lines.append(l.c_str(), strnlen(l.c_str(), kLineMax));
         c.lines.push_back('\n');
     }
     return c;
 }
+
+Content content() { return content_of(current_entry()); }
 
 // True when the content holds a character other than blanks and line ends.
 bool has_text(const Content& c) { return !c.title.empty() || c.lines.find_first_not_of(" \n") != std::string::npos; }
@@ -111,7 +112,7 @@ void today(int& y, int& m, int& d) {
 std::string copy_bytes_of(int y, int m, int d) {
     char head[32];
     std::snprintf(head, sizeof head, "%s%04d%02d%02d", g_hidden ? kHiddenMagic : kMagic, y % 10000, m % 100, d % 100);
-    return std::string(head, kHead) + entry_image();
+    return std::string(head, kHead) + entry_image(current_entry());
 }
 
 std::string copy_bytes() {
@@ -334,15 +335,21 @@ std::string unstored_stem(int y, int m, int d) {
 
 // True when an entry of that day holds exactly this image: the text was stored.
 bool stored_as_entry(int y, int m, int d, const std::string& image) {
+    EntryFile entry;
     for (int k = 1; k <= 9; ++k) {
-        std::vector<uint8_t> entry;
         std::string path = entry_path(y, m, d, k);
         if (!fexists(path.c_str())) return false;
-        if (dos::read_file(path.c_str(), entry, image.size() + 1) && entry.size() == image.size() &&
-            std::memcmp(entry.data(), image.data(), image.size()) == 0)
-            return true;
+        if (entry_read(path.c_str(), entry) == kEntryOk && entry_image(entry) == image) return true;
     }
     return false;
+}
+
+// Reads a copy's entry image into the current entry.
+bool parse_into_current(const std::string& image) {
+    EntryFile e;
+    if (!entry_decode(image.data(), image.size(), e)) return false;
+    set_current_entry(e);
+    return true;
 }
 
 // An edit of a past entry that the calendar's editor left: put aside as a text
@@ -360,7 +367,7 @@ void offer_edit_copy() {
     }
     ReSay();
     NEWMARU kept_head = NewMaru;
-    if (entry_parse(image.data(), image.size()) != 0) return;
+    if (!parse_into_current(image)) return;
     const bool empty = !has_text(content());
     std::string name = empty ? "" : put_aside(unstored_stem(y, m, d));
     ReSay();
@@ -398,19 +405,16 @@ void offer_copy();
 // when not stored and no copy holds the page, becomes the copy of its day; then
 // it goes.
 void take_parked_page() {
-    std::vector<uint8_t> raw;
     if (!dos::exists(kParkFile)) return;
-    if (!dos::exists(kFile) && dos::read_file(kParkFile, raw, 4u << 20)) {
-        std::string image(raw.begin(), raw.end());
+    EntryFile parked;
+    const int r = dos::exists(kFile) ? kEntryOpenError : entry_read(kParkFile, parked);
+    if (r == kEntryLocked) return;  // kept until the diary's key is held
+    if (r == kEntryOk) {
+        const std::string image = entry_image(parked);
         // The page of the day the program now has: the parking file keeps no day.
         int y, m, d;
         today(y, m, d);
-        ReSay();
-        NEWMARU kept_head = NewMaru;
-        const bool text = entry_parse(image.data(), image.size()) == 0 && has_text(content());
-        ReSay();
-        NewMaru = kept_head;
-        if (text && !stored_as_entry(y, m, d, image)) {
+        if (has_text(content_of(parked)) && !stored_as_entry(y, m, d, image)) {
             char head[32];
             std::snprintf(head, sizeof head, "%s%04d%02d%02d", kMagic, y % 10000, m % 100, d % 100);
             std::string copy = std::string(head, kHead) + image;
@@ -436,7 +440,7 @@ void offer_copy() {
     // The copy goes into the current entry, which is empty at start.
     ReSay();
     NEWMARU kept_head = NewMaru;
-    if (entry_parse(image.data(), image.size()) != 0) return;
+    if (!parse_into_current(image)) return;
     if (!has_text(content())) {
         ReSay();
         NewMaru = kept_head;

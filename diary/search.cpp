@@ -236,7 +236,7 @@ void read_entries(const std::vector<EntryRef>& refs,
     if (refs.size() < 512) threads = 1;
     auto range = [&](size_t from, size_t to) {
         EntryFile e;
-        for (size_t i = from; i < to; ++i) visit(i, refs[i], entry_load_path(refs[i].path, e) ? &e : nullptr);
+        for (size_t i = from; i < to; ++i) visit(i, refs[i], entry_read_path(refs[i].path, e) == kEntryOk ? &e : nullptr);
     };
     std::vector<std::thread> pool;
     for (size_t t = 0; t < threads; ++t) {

@@ -55,7 +55,7 @@ void ten_years() {
                 QD_Line[i] = new_line(line.c_str());
             }
             std::string path = g_home + "/" + entry_path(y, m, d, k);
-            testing_support::write_file(path, entry_image());
+            testing_support::write_file(path, entry_image(current_entry()));
             g_files.push_back(path);
         }
         if (++d > get_last_day(y, m)) {

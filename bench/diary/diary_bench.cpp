@@ -26,9 +26,10 @@ void BM_EntryStoreAndLoad(benchmark::State& state) {
     testing_support::fresh_home();
     fill_table();
     for (auto _ : state) {
-        std::string image = entry_image();
-        ReSay();
-        entry_parse(image.data(), image.size());
+        std::string image = entry_image(current_entry());
+        EntryFile e;
+        entry_decode(image.data(), image.size(), e);
+        set_current_entry(e);
         benchmark::DoNotOptimize(QD_Line[500]);
     }
 }

@@ -173,7 +173,7 @@ void BM_LoadAll(benchmark::State& state) {
     auto refs = list_entries();
     EntryFile e;
     for (auto _ : state)
-        for (auto& r : refs) benchmark::DoNotOptimize(entry_load_path(r.path, e));
+        for (auto& r : refs) benchmark::DoNotOptimize(entry_read_path(r.path, e));
 }
 BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond);
 }  // namespace

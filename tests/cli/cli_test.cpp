@@ -209,8 +209,8 @@ TEST(ExportCommand, TitlesEditedInTheExportAreImportedAsEdited) {
     Result r = run({"import", "--home", other, home + "/edited.md", home + "/edited.json"}, home);
     ASSERT_EQ(r.code, 0) << r.err;
     EntryFile a, b;
-    ASSERT_TRUE(entry_load_path(other + "/DATA/19970306", a));
-    ASSERT_TRUE(entry_load_path(other + "/DATA/29970306", b));
+    ASSERT_EQ(entry_read_path(other + "/DATA/19970306", a), kEntryOk);
+    ASSERT_EQ(entry_read_path(other + "/DATA/29970306", b), kEntryOk);
     EXPECT_EQ(entry_title(a.head), jb("새 제목"));
     EXPECT_EQ(a.head.weather, 3);
     EXPECT_EQ(a.lines, std::vector<std::string>{"x"});

@@ -12,13 +12,13 @@ using testing_support::write_file;
 namespace {
 std::vector<std::string> lines_of(const std::string& path) {
     EntryFile e;
-    if (!entry_load(path.c_str(), e)) return {"(unreadable)"};
+    if (entry_read(path.c_str(), e) != kEntryOk) return {"(unreadable)"};
     return e.lines;
 }
 
 std::string title_of(const std::string& path) {
     EntryFile e;
-    entry_load(path.c_str(), e);
+    entry_read(path.c_str(), e);
     return entry_title(e.head);
 }
 

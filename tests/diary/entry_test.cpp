@@ -7,6 +7,7 @@
 #include <set>
 
 #include "common.h"
+#include "platform/crypto.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 
@@ -222,4 +223,42 @@ TEST(EntryFuzz, RandomFilesLoadWithinBounds) {
         for (int i = 0; i < count; ++i) ASSERT_LE(std::strlen(QD_Line[i]), size_t(kLineMax));
         for (int i = count; i < kMaxLines; ++i) ASSERT_EQ(QD_Line[i], nullptr);
     }
+}
+
+// Every entry file goes through entry_read and entry_write: with the diary's key
+// held the file on disk is sealed and reads back whole; a sealed file that does
+// not open, or one read without the key, has a result of its own.
+TEST(EntryFile, TheOneReaderAndWriterSealWhileAKeyIsHeld) {
+    setup();
+    EntryFile e;
+    std::strcpy(e.head.title, "sealed");
+    e.lines = {J("비밀"), "two"};
+    const std::string plain = entry_image(e);
+    std::string key(32, '\x5a');
+    crypto::hold(crypto::Secret(key.data(), key.size()), crypto::State::On);
+    ASSERT_EQ(entry_write("DATA/19970330", e), kEntryOk);
+    EntryBatch batch;
+    ASSERT_TRUE(batch.add("DATA/29970330", e));
+    ASSERT_EQ(batch.commit(), 0);
+    for (const char* name : {"DATA/19970330", "DATA/29970330"}) {
+        const std::string disk = read_file(name);
+        EXPECT_TRUE(crypto::is_sealed(disk)) << name;
+        EXPECT_EQ(disk.find("two"), std::string::npos) << name;
+        EntryFile back;
+        ASSERT_EQ(entry_read(name, back), kEntryOk) << name;
+        EXPECT_EQ(entry_image(back), plain) << name;
+    }
+    ASSERT_EQ(LoadNewMaru("DATA/19970330"), 0);
+    EXPECT_EQ(text(), e.lines);
+    // a sealed file changed on disk does not open
+    std::string bytes = read_file("DATA/29970330");
+    bytes[bytes.size() / 2] ^= 1;
+    write_file("DATA/29970330", bytes);
+    EntryFile back;
+    EXPECT_EQ(entry_read("DATA/29970330", back), kEntryDamaged);
+    crypto::forget();
+    EXPECT_EQ(entry_read("DATA/19970330", back), kEntryLocked);
+    write_file("DATA/39970330", plain);
+    ASSERT_EQ(entry_read("DATA/39970330", back), kEntryOk);
+    EXPECT_EQ(entry_image(back), plain);
 }

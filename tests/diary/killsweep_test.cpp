@@ -109,7 +109,7 @@ std::string page_entry(const std::string& title, const std::vector<std::string>&
     std::memset(&NewMaru, 0, sizeof NewMaru);
     std::strcpy(NewMaru.title, title.c_str());
     set_text(lines);
-    std::string s = entry_image();
+    std::string s = entry_image(current_entry());
     ReSay();
     std::memset(&NewMaru, 0, sizeof NewMaru);
     return s;

@@ -27,7 +27,7 @@ bool exists(const std::string& p) {
 std::string copy_of(const char* day, const std::string& title, const std::vector<std::string>& lines) {
     std::strcpy(NewMaru.title, title.c_str());
     set_text(lines);
-    std::string bytes = std::string("MBRECOV1") + day + entry_image();
+    std::string bytes = std::string("MBRECOV1") + day + entry_image(current_entry());
     ReSay();
     std::memset(&NewMaru, 0, sizeof NewMaru);
     return bytes;
@@ -67,7 +67,7 @@ TEST_F(Recovery, CopyFollowsThePageUntilStoredOrErased) {
     set_text({"one", "two"});
     ASSERT_TRUE(recovery::unsaved());
     ASSERT_EQ(recovery::keep(), 0);
-    EXPECT_EQ(read_file(recovery::kFile), "MBRECOV119970330" + entry_image());
+    EXPECT_EQ(read_file(recovery::kFile), "MBRECOV119970330" + entry_image(current_entry()));
 
     // Stored: the copy goes; the title reset of the next editor run is no change.
     save_man();

@@ -121,14 +121,14 @@ TEST(EntryLoad, ReadsAsTheCurrentEntryReaderDoes) {
     std::string file = head(h) + rev("one") + "\r\n\r\n" + rev(longline) + "\r\n" + "unfinished";
     write_file("DATA/19970101", file);
     EntryFile e;
-    ASSERT_TRUE(entry_load("DATA/19970101", e));
+    ASSERT_EQ(entry_read("DATA/19970101", e), kEntryOk);
     ASSERT_EQ(LoadNewMaru("DATA/19970101"), 0);
     EXPECT_EQ(e.lines, text());
     EXPECT_EQ(e.lines, (std::vector<std::string>{"one", "", std::string(62, 'x'), std::string(38, 'x')}));
     EXPECT_EQ(std::memcmp(&e.head, &NewMaru, sizeof h), 0);
     // and writes the same image as the current entry's writer
-    EXPECT_EQ(entry_image(e), entry_image());
+    EXPECT_EQ(entry_image(e), entry_image(current_entry()));
     write_file("DATA/19970102", file.substr(0, 160));
-    EXPECT_FALSE(entry_load("DATA/19970102", e));
-    EXPECT_FALSE(entry_load("DATA/19970103", e));
+    EXPECT_NE(entry_read("DATA/19970102", e), kEntryOk);
+    EXPECT_NE(entry_read("DATA/19970103", e), kEntryOk);
 }
