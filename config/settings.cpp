@@ -34,9 +34,17 @@ const choice_pull_struct kItems = {
 
 const char* const kPasswordLabel = J("지금 패스워드는 요것입니다. ");
 
+// True when a number read aloud in Sino-Korean ends in a final consonant (일, 삼,
+// 육, 칠, 팔, and 영, 십, 백, 천, 만 for the round ones), so that it takes 은, not 는.
+bool number_has_final(int v) {
+    int last = v < 0 ? -(v % 10) : v % 10;
+    return last == 0 || last == 1 || last == 3 || last == 6 || last == 7 || last == 8;
+}
+
 // A stored value the program has no label for.
 void unknown_value(char* out, int size, int v) {
-    std::snprintf(out, size_t(size), J("설정값 %d 은(는) 없는 값이어요."), v);
+    std::snprintf(out, size_t(size), number_has_final(v) ? J("설정값 %d은 없는 값이어요.") : J("설정값 %d는 없는 값이어요."),
+                  v);
 }
 
 // Cuts a Johab string to at most `cols` cells without splitting a character.

@@ -274,6 +274,13 @@ TEST(Settings, OutOfRangeValuesShowAsUnknownAndStayUntilChanged) {
         setting_text(row, s, sizeof s);
         EXPECT_NE(std::string(s).find(J("없는 값")), std::string::npos) << row;
     }
+    // the particle follows the number as it is read: 3 (삼) takes 은, 300 (삼백) 은, -2 (이) 는
+    setting_text(3, s, sizeof s);
+    EXPECT_NE(std::string(s).find(J("3은 ")), std::string::npos);
+    setting_text(2, s, sizeof s);
+    EXPECT_NE(std::string(s).find(J("300은 ")), std::string::npos);
+    setting_text(0, s, sizeof s);
+    EXPECT_NE(std::string(s).find(J("-2는 ")), std::string::npos);
     setting_text(8, s, sizeof s);
     EXPECT_NE(std::string(s).find("FFFFFFFFFFFF"), std::string::npos);
     setting_text(9, s, sizeof s);
