@@ -44,6 +44,12 @@ size_t prev_char(const std::string& s, size_t cur) {
     return p;
 }
 bool blank_at(const std::string& s, size_t i) { return i < s.size() && s[i] == ' '; }
+// True when `t` is one Hangul syllable with a final consonant.
+bool has_final(const std::string& t) {
+    if (t.size() != 2) return false;
+    uint32_t cp = johab::to_unicode(uint16_t(static_cast<unsigned char>(t[0]) << 8 | static_cast<unsigned char>(t[1])));
+    return cp >= 0xAC00 && cp <= 0xD7A3 && (cp - 0xAC00) % 28 != 0;
+}
 
 // `t` put into `line` at byte `at`, inserted or over the characters there. Blanks
 // at the end of the line, after the new text, give way when the result is too long.
@@ -135,6 +141,12 @@ void LineInput::type(const host::KeyEvent& ev) {
     }
     if (a.stale()) finish();
     hinput::Step s = a.try_key(layout_key(ev));
+    // At the end of a full field a syllable with a final is done: the consonant that
+    // would begin the next syllable (and in 2-set first joins the final) has no room.
+    if (a.composing() && s.used && s.commit.empty() && has_final(a.preedit())) {
+        std::string probe;
+        if (!place(probe, line_, cur_, a.preedit() + "  ", ins, max_)) return;
+    }
     std::string text = s.commit;
     if (!s.used) text += char(ev.code);
     std::string l1, out;

@@ -221,6 +221,12 @@ TEST_F(InputTest, MaxIsNeverExceededNorACharacterSplit) {
     EXPECT_EQ(type("{Ins}{End}rk{Enter}", 4, "abc"), "abc");
     EXPECT_EQ(type("{Ins}{End}{Left}rk{Enter}", 4, "abc"), "ab가");  // over the last byte
     EXPECT_EQ(type("rk{Enter}", 0), "");
+    // A full field takes no more keys: the last syllable's final does not grow into a
+    // double final (칠 + ㄱ would be 칡), while a syllable without a final still takes one.
+    EXPECT_EQ(type("rlaclfrlaclfrlaclfrlaclfr{Enter}", 16), "김칠김칠김칠김칠");
+    EXPECT_EQ(type("rlaclfrlaclfrlaclfrlacl{Enter}", 16), "김칠김칠김칠김치");
+    EXPECT_EQ(type("rlaclfrlaclfrlaclfrlaclf{Enter}", 16), "김칠김칠김칠김칠");
+    EXPECT_EQ(type("ekfr{Enter}", 4), "닭");  // with room after it, the double final stays
     // A lone lead byte at the end becomes a blank.
     std::memcpy(buf_, "ab\x88\0", 4);
     testing_support::keys("{Enter}");
