@@ -175,11 +175,14 @@ struct Box {
     window_t kept = *_CW;
     int mode = hgetoutputmode();
     SavedRegion under;
-    static constexpr int kX = 120, kY = 150;
+    // three rows with an even margin above and below them
+    static constexpr int kX = 120, kY = 150, kH = 78, kRow0 = 13, kRowStep = 18;
+    static constexpr int row_y(int row) { return kY + kRow0 + kRowStep * row; }
     Box() {
         hwindowpxy(0, 0, 800, 600);
-        under = region_save(kX, kY, kX + 395, kY + 68);
-        box_semi_pro(kX, kY);
+        under = region_save(kX, kY, kX + 395, kY + kH);
+        qdbar3(kX, kY, kX + 395, kY + kH, 110);
+        qdbar1(kX, kY, kX + 395, kY + kH, 4, 164);
         _CW->backcolor = 126;
         _CW->forecolor = 15;
     }
@@ -197,7 +200,7 @@ struct Box {
             n += step;
         }
         std::memcpy(padded, text, n);
-        hputspxy(kX + 9, kY + 9 + 17 * row, padded);
+        hputspxy(kX + 9, row_y(row), padded);
     }
     ~Box() {
         hwindowpxy(0, 0, 800, 600);
@@ -214,7 +217,7 @@ int ask(const char* second, const char* third, const choice_pull_struct& items) 
     box.line(0, J("  저장하지 않은 글이 있어요."));
     box.line(1, second);
     box.line(2, third);
-    int k = Choice_pull(Box::kX, Box::kY + 84, items);
+    int k = Choice_pull(Box::kX, Box::kY + Box::kH + 16, items);
     return k == 0 || k == 1 ? k : 2;
 }
 
@@ -453,10 +456,10 @@ void offer_copy() {
     std::snprintf(first, sizeof first, J("  %d년 %d월 %d일에 쓰다 만 글이 있어요."), y, m, d);
     box.line(0, first);
     box.line(1, J("  Y : 오늘 글로 되살리기 (그 날짜로 저장돼요)"));
-    box.line(2, J("  N : 텍스트 파일로 옮겨 두기 ( 지우지 않아요 )"));
+    box.line(2, J("  N : 텍스트 파일로 옮겨 두기 (지우지 않아요)"));
     // a click on the Y or the N line answers
     static const char site = 0;
-    auto row = [](int r) { return mouse::Box{Box::kX + 9, Box::kY + 9 + 17 * r, Box::kX + 9 + 8 * 47 - 1, Box::kY + 24 + 17 * r}; };
+    auto row = [](int r) { return mouse::Box{Box::kX + 9, Box::row_y(r), Box::kX + 9 + 8 * 47 - 1, Box::row_y(r) + 15}; };
     mouse::Scope pointer(&site, [&](const host::KeyEvent& ev) -> std::vector<int> {
         if (ev.pointer != host::kClick) return {};
         if (row(1).has(ev)) return {'Y'};
@@ -523,7 +526,7 @@ bool may_leave(int (*store)()) {
             box.line(0, J("  글을 남겨 두지 못했어요. (디스크를 보세요)"));
             box.line(1, J("  지금 끝내면 이 글은 사라져요."));
             box.line(2, J("  그래도 끝낼까요?"));
-            if (Choice_pull(Box::kX, Box::kY + 84, choice_data3) == 1) return true;
+            if (Choice_pull(Box::kX, Box::kY + Box::kH + 16, choice_data3) == 1) return true;
             continue;
         }
         // Today's page is stored; an edit in the calendar stays in its copy.
