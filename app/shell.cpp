@@ -181,7 +181,11 @@ void run() {
         switch (cur_top * 10 + cur_sub) {
         case 0: special(60, 150, 3); break;
         case 1: Set_enviroment(); break;
-        case 2: quit_program(); break;
+        case 2:
+            quit_program();
+            // back from the question: the page shows the text that is kept
+            if (line_count() > 0) show_page();
+            break;
         case 10:
             ani_eye(388, 19);
             init_title();

@@ -148,3 +148,24 @@ TEST(Harness, Utf8AndEucKrFilesLoadAsTheSameKoreanText) {
     ASSERT_GE(second.size(), kEntryBody);
     EXPECT_EQ(second.substr(kEntryBody), want);
 }
+
+TEST(Harness, BackFromTheQuitQuestionThePageShowsTheText) {
+    std::string home = ready_home();
+    std::string shots = home + "-shots";
+    // a long first line, past the menus that open over the page; the calendar and
+    // back leave the page empty; quit, 돌아가기 (the third answer)
+    std::string script = "{Enter}{Right}{Enter}qhaskf{Enter}" + std::string(50, 'a') +
+                         "{Enter}{Esc}{Down}{Enter}{Esc}{shot before}{Left}{Up}{Enter}{Down}{Down}{Enter}"
+                         "{shot after}{Enter}{Down}{Enter}";
+    ASSERT_EQ(run_harness(home, script, shots, "--date 1997-03-30"), 0);
+    auto inked = [&](const std::string& shot) {
+        std::string png = shots + "/" + shot + ".png";
+        int paper = testing_support::png_index(png, 560, 400);
+        int n = 0;
+        for (int x = 310; x < 370; ++x)
+            for (int y = 131; y < 141; ++y) n += testing_support::png_index(png, x, y) != paper;
+        return n;
+    };
+    EXPECT_EQ(inked("before"), 0);  // the calendar left the page empty
+    EXPECT_GT(inked("after"), 30);
+}
