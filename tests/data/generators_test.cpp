@@ -103,6 +103,10 @@ TEST(Generators, SonggenRefusesSongsThatWouldNotPlayOrLoop) {
         {"voice 0 flute\n C9:8 |\nend\n", "outside the card's range"},
         {"voice 0 flute\n $nothing |\nend\n", "no phrase named nothing"},
         {"voice 0 flute\n C5:8 |\n", "has no 'end'"},
+        {"voice 0 flute\n C5:8 bend=-150 |\nend\n", "at most 100 cents"},
+        {"voice 0 flute vibrato 30,5\n C5:4 E5:4 slide |\nend\n", "a slide needs a next note right after it"},
+        {"voice 0 flute\n C5:4 r:4 slide |\nend\n", "'slide' must follow a note"},
+        {"voice 0 flute\n C5:4 slide C5:4 |\nend\n", "a slide to the same note"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -140,6 +144,70 @@ TEST(Generators, SonggenReadsSharpsCommentsAndEnds) {
     for (size_t i = 71; i + 2 < ims.size(); ++i)
         if (uint8_t(ims[i]) == 0x90 && ims[i + 2] != 0) notes.push_back(uint8_t(ims[i + 1]));
     EXPECT_EQ(notes, (std::vector<int>{73, 78}));
+}
+
+// The events of a song's data, each with the tick it starts at.
+struct Ev { long tick; std::vector<uint8_t> bytes; };
+std::vector<Ev> events_of(const std::string& ims) {
+    std::vector<Ev> out;
+    const size_t size = uint8_t(ims[42]) | uint8_t(ims[43]) << 8 | uint8_t(ims[44]) << 16;
+    const std::string d = ims.substr(71, size);
+    static const int kData[16] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 1, 0, 1, 0, 2, 5};
+    size_t p = 0;
+    long tick = 0;
+    while (p < d.size() && uint8_t(d[p]) != 0xFC) {
+        int st = uint8_t(d[p]);
+        size_t n = 1 + size_t(kData[st >> 4]);
+        out.push_back({tick, std::vector<uint8_t>(d.begin() + long(p), d.begin() + long(p + n))});
+        p += n;
+        while (uint8_t(d[p]) == 0xF8) { tick += 240; ++p; }
+        tick += uint8_t(d[p++]);
+    }
+    return out;
+}
+int bend_of(const Ev& e) { return (e.bytes[2] * 256 + e.bytes[1]) >> 1; }
+
+// A slide of four semitones bends away from the first note, changes note where
+// the two meet and bends onto the second; vibrato swings either side of the note
+// by its width; every note starts from the bend it needs.
+TEST(Generators, SonggenWritesSlidesBendsAndVibratoAsPitchBends) {
+    std::string dir = scratch();
+    put(dir + "/bend.song", "song BEND\ntitle Bend\nmode melodic\ntempo 60\nunit 1\nbar 4\n"
+                            "voice 0 flute vibrato 50,5,3\n C5:1 slide E5:1 bend=-100,30,60 G5:2 | A5:4 C5:1 plain r:3 |\nend\n");
+    ToolRun r = run(std::string(MB_SONGGEN) + " --instruments " + kAssets + "/songs/instruments.txt --out " + dir + "/out " +
+                    dir + "/bend.song");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream f(dir + "/out/BEND.IMS", std::ios::binary);
+    std::string ims((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto ev = events_of(ims);
+    int bend = -1;
+    std::vector<std::pair<long, int>> onsets;  // tick, note
+    std::vector<std::pair<int, int>> at_onset;  // note, bend it starts with
+    int lo = 16383, hi = 0, top_before_change = 8192;
+    for (const Ev& e : ev) {
+        int kind = e.bytes[0] >> 4;
+        if (kind == 0xE) {
+            bend = bend_of(e);
+            if (e.tick < 240) top_before_change = std::max(top_before_change, bend);
+            if (e.tick > 960 && e.tick < 1900) { lo = std::min(lo, bend); hi = std::max(hi, bend); }
+        }
+        if (kind == 0x9 && e.bytes[2]) { onsets.push_back({e.tick, e.bytes[1]}); at_onset.push_back({e.bytes[1], bend}); }
+    }
+    // C5, E5 at the beat, G5, A5, C5
+    ASSERT_EQ(onsets, (std::vector<std::pair<long, int>>{{0, 72}, {240, 76}, {480, 79}, {960, 81}, {1920, 72}}));
+    EXPECT_EQ(at_onset[0].second, 8192);
+    EXPECT_GE(top_before_change, 15000) << "the first half bends nearly a semitone up";
+    EXPECT_EQ(at_onset[1].second, 0) << "E5 starts a semitone low";
+    EXPECT_EQ(at_onset[2].second, 8192) << "G5 starts at its own pitch after E5's bend down";
+    EXPECT_EQ(at_onset[4].second, 8192) << "a plain note after the vibrato";
+    // the held A5 swings about 50 cents (4096) either way
+    EXPECT_NEAR(hi - 8192, 4096, 700);
+    EXPECT_NEAR(8192 - lo, 4096, 700);
+    // E5 reaches its bend of a semitone down 90 ticks in
+    bool bent = false;
+    for (const Ev& e : ev)
+        if (e.bytes[0] >> 4 == 0xE && e.tick >= 240 + 60 && e.tick < 480) bent |= bend_of(e) == 0;
+    EXPECT_TRUE(bent);
 }
 
 TEST(Generators, UserfileRefusesANameOrPasswordThatDoesNotFit) {

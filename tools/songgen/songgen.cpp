@@ -1,9 +1,11 @@
 // Compiles song sources into IMS songs and BNK instrument banks.
 //
-//   songgen --instruments FILE --out DIR [--bank FILE]... SONG...
+//   songgen --instruments FILE --out DIR [--bank FILE]... [--only VOICE,...] SONG...
 //
 // Each SONG becomes DIR/<name>.IMS and DIR/<name>.BNK (the bank of the song's
 // own name, with just its instruments). Every --bank FILE gets all instruments.
+// --only keeps the notes of those voices and silences the rest, timing and all,
+// to hear or measure parts of a song apart.
 //
 // Song source, one statement a line; a '#' at the start of a word starts a comment:
 //   song NAME            file name stem, at most 8 characters
@@ -14,17 +16,30 @@
 //   bar N                units in a bar, checked at every '|'
 //   phrase NAME ... end  a named run of notes (on one line or several)
 //   voice N INSTRUMENT [vol V] [gate PERCENT] ... end
+//   voice ... [vibrato CENTS,HZ[,UNITS]]  held notes (UNITS long or more, default 3)
+//                        swing CENTS either side HZ times a second
 // Notes: C4 C#4 Db4 ... with an optional :LENGTH in units (the last length is
 // kept), r for a rest, x for a hit of the voice's pitch (set with pitch=NOTE),
 // v=VOLUME, $PHRASE, $PHRASE^SEMITONES (transposed), | to check the bar,
 // @N to check the bars N units late from there on (for a part set off in time).
+// Words after a note shape its pitch with pitch-bend events (the driver bends
+// at most a semitone, 100 cents, either way); times are in ticks, 240 a beat:
+//   slide[=TICKS]               glide into the next note (default 60 ticks, half
+//                               before the next note's start, half after); wider
+//                               than two semitones it is a note change joined by bends
+//   scoop=CENTS[,TICKS]         start CENTS off and glide onto the note (default 40)
+//   bend=CENTS[,TICKS[,AFTER]]  AFTER ticks in (default half the note) move CENTS
+//                               away over TICKS (default 40) and stay there
+//   vibrato=CENTS,HZ            this note swings so (held or not); plain: no vibrato
 // Every voice must last exactly as long as the others, so the song loops cleanly.
 #include "files.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +133,24 @@ int note_number(const std::string& t, const std::string& where) {
     return midi;
 }
 
+// "a,b,c": between `least` and `most` numbers, or fail() with `what`.
+std::vector<double> numbers(const std::string& text, size_t least, size_t most, const std::string& what) {
+    std::vector<double> out;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t comma = text.find(',', at);
+        std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        char* end = nullptr;
+        double v = std::strtod(part.c_str(), &end);
+        if (part.empty() || *end) fail(what + "'" + text + "' is not a list of numbers");
+        out.push_back(v);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    if (out.size() < least || out.size() > most) fail(what + "'" + text + "' has the wrong count of numbers");
+    return out;
+}
+
 struct Event {
     long tick;
     int order;  // at the same tick: 0 instrument, 1 note off, 2 volume, 3 note on
@@ -128,7 +161,15 @@ struct Song {
     std::string name, title = "", file;
     int mode = 0, tempo = 0, unit = 0, bar = 0;
     std::map<std::string, std::vector<std::string>> phrases;
-    struct Voice { int number; std::string instrument; int vol = 100, gate = 95; std::vector<std::string> tokens; int line; };
+    struct Voice {
+        int number;
+        std::string instrument;
+        int vol = 100, gate = 95;
+        int vib_cents = 0, vib_units = 3;  // vibrato of the held notes, none when 0
+        double vib_hz = 0;
+        std::vector<std::string> tokens;
+        int line;
+    };
     std::vector<Voice> voices;
 };
 
@@ -191,6 +232,14 @@ Song parse_song(const std::string& path) {
             for (size_t i = 3; i + 1 < w.size(); i += 2) {
                 if (w[i] == "vol") v.vol = std::stoi(w[i + 1]);
                 else if (w[i] == "gate") v.gate = std::stoi(w[i + 1]);
+                else if (w[i] == "vibrato") {
+                    auto n = numbers(w[i + 1], 2, 3, where + "vibrato CENTS,HZ[,UNITS]: ");
+                    v.vib_cents = int(n[0]);
+                    v.vib_hz = n[1];
+                    if (n.size() > 2) v.vib_units = int(n[2]);
+                    if (v.vib_cents < 1 || v.vib_cents > 100 || v.vib_hz <= 0 || v.vib_hz > 20 || v.vib_units < 1)
+                        fail(where + "vibrato takes 1..100 cents and 0..20 Hz");
+                }
                 else fail(where + "unknown voice option " + w[i]);
             }
             if (w.size() % 2 == 0) fail(where + "voice options come in pairs");
@@ -230,6 +279,86 @@ void expand(const Song& s, const std::vector<std::string>& in, int transpose, st
     }
 }
 
+// A note of one voice and the words that shape its pitch (cents, ticks).
+struct Note {
+    long t = 0, dur = 0, off = 0;
+    int note = 60, vol = 100;
+    long slide = 0;                   // glide into the next note over this many ticks
+    double scoop = 0; long scoop_time = 0;
+    double bend = 0; long bend_time = 0, bend_after = 0;
+    double vib = 0, vib_hz = 0;
+    std::string where;
+};
+
+int bend_value(double cents) { return std::clamp(int(std::lround(8192 + cents / 100.0 * 8192)), 0, 16383); }
+
+void put_bend(std::vector<Event>& ev, long tick, int order, uint8_t ch, int value) {
+    const int v = value << 1;  // the player shifts the word right by one
+    ev.push_back({tick, order, {uint8_t(0xE0 | ch), uint8_t(v & 0xFF), uint8_t(v >> 8)}});
+}
+
+// Note events and the pitch-bend runs of one voice. A slide wider than a semitone
+// changes the note where the two notes meet: the first half bends away from the
+// first note, the second half onto the second. Bends are sampled on a grid of the
+// song's ticks (about 80 a second) and written only where they change.
+void put_notes(std::vector<Event>& ev, std::vector<Note>& notes, uint8_t ch, bool sounding, double ticks_per_second) {
+    const long step = std::max(3L, std::lround(ticks_per_second / 80));
+    bool shaped = false;
+    for (size_t i = 0; i < notes.size(); ++i) {
+        Note& n = notes[i];
+        if (!n.slide) continue;
+        if (i + 1 >= notes.size() || notes[i + 1].t != n.t + n.dur) fail(n.where + "a slide needs a next note right after it");
+        if (notes[i + 1].note == n.note) fail(n.where + "a slide to the same note");
+        n.slide = std::min({n.slide, 2 * n.dur, 2 * notes[i + 1].dur});
+    }
+    for (const Note& n : notes) shaped |= n.slide || n.scoop || n.bend || n.vib;
+    int cur = shaped ? -1 : 8192;  // unknown at the loop's start: set it at the first note
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const Note& n = notes[i];
+        const Note* in = i > 0 && notes[i - 1].slide ? &notes[i - 1] : nullptr;
+        const long start = n.t, end = n.slide ? n.t + n.dur : n.off;  // a slide holds to the next note
+        auto sign = [](int d) { return d > 0 ? 1.0 : -1.0; };
+        // the pitch offset in cents at tick x
+        auto offset = [&](long x) {
+            double c = 0;
+            if (in) {
+                long half = in->slide / 2;
+                double h = std::min(100.0, 50.0 * std::abs(n.note - in->note));
+                if (x < start + half) c -= sign(n.note - in->note) * h * double(start + half - x) / double(half);
+            } else if (n.scoop && x < start + n.scoop_time) {
+                c += n.scoop * double(start + n.scoop_time - x) / double(n.scoop_time);
+            }
+            if (n.bend && x > start + n.bend_after)
+                c += n.bend * std::min(1.0, double(x - start - n.bend_after) / double(std::max(1L, n.bend_time)));
+            long vib_end = n.slide ? end - n.slide / 2 : end;
+            long vib_start = start + std::max<long>(n.dur / 4, in ? in->slide / 2 : 0);
+            if (n.vib && x > vib_start && x < vib_end) {
+                double secs = double(x - vib_start) / ticks_per_second;
+                // grows over the first swing and settles over the last half swing
+                double left = double(vib_end - x) / ticks_per_second;
+                double depth = std::min({1.0, secs * n.vib_hz, 2 * left * n.vib_hz});
+                c += n.vib * depth * std::sin(2 * M_PI * n.vib_hz * secs);
+            }
+            if (n.slide && x > end - n.slide / 2) {
+                const Note& to = notes[i + 1];
+                double h = std::min(100.0, 50.0 * std::abs(to.note - n.note));
+                c += sign(to.note - n.note) * h * double(x - (end - n.slide / 2)) / double(n.slide / 2);
+            }
+            return std::clamp(c, -100.0, 100.0);
+        };
+        if (!sounding) continue;
+        int b0 = bend_value(offset(start));
+        if (b0 != cur) { put_bend(ev, start, 2, ch, b0); cur = b0; }
+        ev.push_back({start, 3, {uint8_t(0x90 | ch), uint8_t(n.note), uint8_t(n.vol)}});
+        if (shaped)
+            for (long x = start + step; x < end; x += step) {
+                int b = bend_value(offset(x));
+                if (std::abs(b - cur) >= 40) { put_bend(ev, x, 4, ch, b); cur = b; }
+            }
+        if (!n.slide) ev.push_back({n.off, 1, {uint8_t(0x90 | ch), uint8_t(n.note), 0}});
+    }
+}
+
 void put_delay(std::vector<uint8_t>& d, long ticks) {
     while (ticks >= 240) { d.push_back(0xF8); ticks -= 240; }
     d.push_back(uint8_t(ticks));
@@ -241,7 +370,7 @@ struct Compiled {
     double seconds;
 };
 
-Compiled compile(const Song& s, const std::vector<Instrument>& bank) {
+Compiled compile(const Song& s, const std::vector<Instrument>& bank, const std::set<int>& only) {
     const int max_voice = s.mode ? 10 : 8;
     const long tick_per_unit = kTicksPerBeat / s.unit;
     std::vector<std::string> used;
@@ -273,6 +402,12 @@ Compiled compile(const Song& s, const std::vector<Instrument>& bank) {
         long t = 0, len = 1;
         int vol = v.vol, pitch = 60;
         long bar_start_check = 0;
+        std::vector<Note> notes;
+        auto last_note = [&](const std::string& tok) -> Note& {
+            if (notes.empty() || notes.back().t + notes.back().dur != t)
+                fail(where + "'" + tok + "' must follow a note");
+            return notes.back();
+        };
         for (const auto& [tok, tr] : toks) {
             if (tok == "|") {
                 if ((t - bar_start_check) % (s.bar * tick_per_unit))
@@ -290,6 +425,37 @@ Compiled compile(const Song& s, const std::vector<Instrument>& bank) {
                 ev.push_back({t, 0, {uint8_t(0xC0 | ch), uint8_t(ins_index(tok.substr(2), where))}});
                 continue;
             }
+            // words that shape the last note's pitch
+            if (tok == "slide" || tok.rfind("slide=", 0) == 0) {
+                Note& n = last_note(tok);
+                n.slide = tok == "slide" ? 60 : long(numbers(tok.substr(6), 1, 1, where + "slide=TICKS: ")[0]);
+                if (n.slide < 2) fail(where + "a slide takes at least 2 ticks");
+                continue;
+            }
+            if (tok.rfind("scoop=", 0) == 0) {
+                Note& n = last_note(tok);
+                auto x = numbers(tok.substr(6), 1, 2, where + "scoop=CENTS[,TICKS]: ");
+                n.scoop = x[0];
+                n.scoop_time = x.size() > 1 ? long(x[1]) : 40;
+                continue;
+            }
+            if (tok.rfind("bend=", 0) == 0) {
+                Note& n = last_note(tok);
+                auto x = numbers(tok.substr(5), 1, 3, where + "bend=CENTS[,TICKS[,AFTER]]: ");
+                n.bend = x[0];
+                n.bend_time = x.size() > 1 ? long(x[1]) : 40;
+                n.bend_after = x.size() > 2 ? long(x[2]) : n.dur / 2;
+                continue;
+            }
+            if (tok.rfind("vibrato=", 0) == 0) {
+                Note& n = last_note(tok);
+                auto x = numbers(tok.substr(8), 2, 2, where + "vibrato=CENTS,HZ: ");
+                n.vib = x[0];
+                n.vib_hz = x[1];
+                if (n.vib_hz <= 0 || n.vib_hz > 20) fail(where + "vibrato runs at 0..20 Hz");
+                continue;
+            }
+            if (tok == "plain") { last_note(tok).vib = 0; continue; }
             std::string n = tok;
             auto colon = tok.find(':');
             if (colon != std::string::npos) {
@@ -301,19 +467,32 @@ Compiled compile(const Song& s, const std::vector<Instrument>& bank) {
             if (n == "r" || n == ".") { t += dur; continue; }
             int note = n == "x" ? pitch : note_number(n, where) + tr;
             if (note < 12 || note > 107) fail(where + "note " + tok + " is outside the card's range");
-            long off = t + std::max(1L, dur * v.gate / 100);
-            ev.push_back({t, 3, {uint8_t(0x90 | ch), uint8_t(note), uint8_t(vol)}});
-            ev.push_back({off, 1, {uint8_t(0x90 | ch), uint8_t(note), 0}});
+            Note nn;
+            nn.t = t;
+            nn.dur = dur;
+            nn.off = t + std::max(1L, dur * v.gate / 100);
+            nn.note = note;
+            nn.vol = vol;
+            if (v.vib_cents && dur >= v.vib_units * tick_per_unit) {
+                nn.vib = v.vib_cents;
+                nn.vib_hz = v.vib_hz;
+            }
+            nn.where = where;
+            notes.push_back(nn);
             t += dur;
         }
+        for (const Note& n : notes)
+            for (double c : {n.scoop, n.bend, n.vib})
+                if (std::fabs(c) > 100) fail(n.where + "a bend reaches at most 100 cents, the driver's range");
+        put_notes(ev, notes, ch, only.empty() || only.count(v.number), 4.0 * s.tempo);
         if (song_end < 0) song_end = t;
         else if (t != song_end)
             fail(where + "voice " + std::to_string(v.number) + " lasts " + std::to_string(t / tick_per_unit) +
                  " units, the first voice " + std::to_string(song_end / tick_per_unit) + ": the song would not loop cleanly");
     }
     if (song_end <= 0) fail(s.file + ": the song is empty");
-    // A release that falls on the same tick as the next onset of its voice is left
-    // out: the onset releases the note anyway.
+    // At one tick: instrument, releases, bends and volumes, onsets, then the bends
+    // within a sounding note.
     std::stable_sort(ev.begin(), ev.end(), [](const Event& a, const Event& b) {
         return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
     });
@@ -383,12 +562,15 @@ int main(int argc, char** argv) {
     set_tool_name("songgen");
     std::string inst_path, out;
     std::vector<std::string> banks, songs;
+    std::set<int> only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--instruments" || a == "--out" || a == "--bank") && i + 1 < argc) {
+        if ((a == "--instruments" || a == "--out" || a == "--bank" || a == "--only") && i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "--instruments") inst_path = v;
             else if (a == "--out") out = v;
+            else if (a == "--only")
+                for (double n : numbers(v, 1, 16, "--only VOICE,VOICE...: ")) only.insert(int(n));
             else banks.push_back(v);
         } else if (a.rfind("--", 0) == 0) {
             fail("unknown option " + a);
@@ -397,12 +579,12 @@ int main(int argc, char** argv) {
         }
     }
     if (inst_path.empty() || out.empty() || songs.empty())
-        fail("usage: songgen --instruments FILE --out DIR [--bank FILE]... SONG...");
+        fail("usage: songgen --instruments FILE --out DIR [--bank FILE]... [--only VOICE,...] SONG...");
     auto instruments = load_instruments(inst_path);
     make_dirs(out);
     for (const auto& path : songs) {
         Song s = parse_song(path);
-        Compiled c = compile(s, instruments);
+        Compiled c = compile(s, instruments, only);
         std::vector<Instrument> own;
         for (const auto& n : c.instruments)
             for (const auto& ins : instruments)
