@@ -220,7 +220,7 @@ void Bark_Master(long file) {
     }
     const std::string name = entry_name(chosen);
     const std::string text_file = name + ".TXT";
-    int written = SaveText(text_file.c_str());
+    int written = may_write_text(text_file.c_str()) ? SaveText(text_file.c_str()) : -1;
     clear_entry();
     if (written == 0) {
         whole_screen();

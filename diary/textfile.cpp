@@ -1,31 +1,58 @@
 // Plain text files: writing, reading with the line rules, the two menu commands.
 #include "diary/textfile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "config/password.h"
 #include "diary/entry.h"
+#include "diary/own_files.h"
 #include "platform/dos.h"
 #include "platform/encoding.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
+#include "ui/choice.h"
 
 namespace {
 // More than the line table can take from any file, whatever its encoding.
 constexpr size_t kTextReadMax = 256 * 1024;
 
+// The lines of a piece of text: its line breaks, and a last line without one.
+size_t lines_in(std::string_view s) {
+    size_t n = size_t(std::count(s.begin(), s.end(), '\n'));
+    return n + (!s.empty() && s.back() != '\n');
+}
+
 // Reads at most kTextReadMax bytes; false when the file cannot be opened or read.
-bool read_text_file(const char* path, std::string& raw, bool& cut) {
+// The rest of a longer file is read only to count it into `left`.
+bool read_text_file(const char* path, std::string& raw, bool& cut, TextLeft& left) {
     FILE* f = dos::open(path, "rb");
     if (!f) return false;
     raw.assign(kTextReadMax + 1, 0);
     size_t n = std::fread(raw.data(), 1, raw.size(), f);
+    cut = n > kTextReadMax;
+    if (cut) {
+        // The byte read past the limit begins the rest.
+        std::string rest(1, raw[kTextReadMax]);
+        char chunk[65536];
+        bool mid_line = raw[kTextReadMax] != '\n';
+        left.lines += raw[kTextReadMax] == '\n';
+        left.bytes += 1;
+        for (size_t k; (k = std::fread(chunk, 1, sizeof chunk, f)) > 0;) {
+            std::string_view c(chunk, k);
+            left.bytes += k;
+            left.lines += size_t(std::count(c.begin(), c.end(), '\n'));
+            mid_line = c.back() != '\n';
+        }
+        left.lines += mid_line;
+        // A line the limit cut in two is one line, counted with the text before the limit.
+        if (raw[kTextReadMax - 1] != '\n' && left.lines > 0) --left.lines;
+    }
     bool bad = std::ferror(f);
     std::fclose(f);
     if (bad) return false;
-    cut = n > kTextReadMax;
     raw.resize(cut ? kTextReadMax : n);
     return true;
 }
@@ -53,9 +80,15 @@ int SaveText(const char* path) {
     return -1;
 }
 
-std::string text_as_johab(std::string raw, bool cut) {
+std::string text_as_johab(std::string raw, bool cut, TextLeft* left) {
     size_t eof = raw.find('\x1A');
     if (eof != std::string::npos) {
+        // One end mark as the last byte is the DOS way to end a text; anything
+        // after it is text that is not read.
+        if (left && eof + 1 < raw.size()) {
+            left->bytes += raw.size() - eof;
+            left->lines += lines_in(std::string_view(raw).substr(eof));
+        }
         raw.resize(eof);
         cut = false;
     }
@@ -68,8 +101,9 @@ std::string text_as_johab(std::string raw, bool cut) {
     return johab::any_to_johab(s, cut);
 }
 
-void text_parse(const std::string& t) {
+TextLeft text_parse(const std::string& t) {
     ReSay();
+    TextLeft left;
     size_t pos = 0;
     for (int slot = 0; slot < kMaxLines; ++slot) {
         char* buf = new char[kLineBuf];
@@ -87,7 +121,18 @@ void text_parse(const std::string& t) {
                 full = false;
                 break;
             }
-            if (c == 0xFF) { last = true; full = false; break; }
+            if (c == 0xFF) {
+                // The end of the text: the byte and what follows are not read.
+                left.bytes += t.size() - (pos - 1);
+                left.lines += lines_in(std::string_view(t).substr(pos - 1));
+                last = true;
+                full = false;
+                break;
+            }
+            if (c == 0) {  // a line cannot hold it; the rest of the line can
+                ++left.bytes;
+                continue;
+            }
             if (c == '\t') {
                 // Six spaces, as far as the line has room.
                 for (int k = 0; k < 6 && n < kLineMax; ++k) buf[n++] = ' ';
@@ -111,19 +156,67 @@ void text_parse(const std::string& t) {
             else if (pos >= t.size() || static_cast<unsigned char>(t[pos]) == 0xFF) last = true;
         }
         QD_Line[slot] = buf;
-        if (last) break;
+        if (last) return left;
     }
+    // The table is full: what follows is not read.
+    if (pos < t.size()) {
+        left.bytes += t.size() - pos;
+        left.lines += lines_in(std::string_view(t).substr(pos));
+    }
+    return left;
+}
+
+int text_load(const char* path, TextLeft& left) {
+    left = TextLeft{};
+    std::string raw;
+    bool cut = false;
+    if (!read_text_file(path, raw, cut, left)) return -1;
+    TextLeft in_text = text_parse(text_as_johab(std::move(raw), cut, &left));
+    left.lines += in_text.lines;
+    left.bytes += in_text.bytes;
+    return 0;
 }
 
 int LoadText(const char* path) {
-    std::string raw;
-    bool cut = false;
-    if (!read_text_file(path, raw, cut)) {
+    TextLeft left;
+    if (text_load(path, left) != 0) {
         file_error_box("Error opening file.", J("  파일을 읽지 못했습니다. 글은 그대로 있어요."));
         return -1;
     }
-    text_parse(text_as_johab(std::move(raw), cut));
+    if (left.bytes > 0) {
+        char told[96];
+        std::snprintf(told, sizeof told, J("%zu줄, %zu바이트는 읽지 못했어요."), left.lines, left.bytes);
+        file_error_box(told, J("  같은 이름으로 저장하면 그 부분이 없어져요."));
+    }
     return 0;
+}
+
+bool may_write_text(const char* path) {
+    if (is_own_file(path)) {
+        file_error_box(J("그 이름은 일기장이 쓰는 파일이에요."), J("  글은 저장하지 않았어요. 다른 이름을 쓰세요."));
+        return false;
+    }
+    if (!dos::exists(path)) return true;
+    window_t kept = *_CW;
+    int mode = hgetoutputmode();
+    hwindowpxy(0, 0, 800, 600);
+    SavedRegion r = region_save(120, 200, 515, 268);
+    box_semi_pro(120, 200);
+    _CW->forecolor = 15;
+    // the name as typed (Johab), without its folders
+    std::string typed = path;
+    typed = typed.substr(typed.find_last_of("/\\") + 1);
+    char line[96];
+    std::snprintf(line, sizeof line, J("  %.24s 파일이 이미 있어요."), typed.c_str());
+    box_line(120, 200, 0, line);
+    box_line(120, 200, 1, J("  덮어쓰면 그 파일의 글은 없어져요. 덮어쓸까요?"));
+    box_line(120, 200, 2, "");
+    bool yes = Choice_pull(120, 284, choice_data3) == 1;
+    region_restore(r);
+    hwindowpxy(kept.x1, kept.y1, kept.x2, kept.y2);
+    *_CW = kept;
+    hsetoutputmode(mode);
+    return yes;
 }
 
 void Master_Of_Puppets(int mode) {
@@ -141,7 +234,7 @@ void Master_Of_Puppets(int mode) {
     hgotopxy(158, 276);
     hgetln_file_name(name, 12);
     sound_choice();
-    SaveText(name);
+    if (may_write_text(name)) SaveText(name);
     region_restore(r);
     hsetoutputmode(_putORfont16);
     _CW->backcolor = back;

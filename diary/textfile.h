@@ -1,15 +1,30 @@
 // Plain text files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Writes the current text to path, each line and CR LF, whole or not at all. An
 // empty last line is not written: the reader gives it back after the last CR LF.
 // On failure shows the error in a message box and returns -1; the text is kept.
 int SaveText(const char* path);
+// What a text file held that the line table did not take: past the 501st line or
+// the first 256 KB, after an end mark (0x1A, unless it is the last byte) or 0xFF,
+// and NUL bytes (the rest of their line is kept). Bytes as the table would hold
+// them; lines counted by their line breaks.
+struct TextLeft {
+    size_t lines = 0, bytes = 0;
+};
 // Reads the text file at path into the line table (emptied first). A file that
-// cannot be read changes nothing: the error is shown and -1 returned.
+// cannot be read changes nothing: the error is shown and -1 returned. What did not
+// fit is told in a box, with the warning that saving under that name loses it.
 int LoadText(const char* path);
+// The same, quiet: what was not read goes to `left`. 0, or -1 (nothing changed).
+int text_load(const char* path, TextLeft& left);
+// Before a text is written under a name the user gave: the diary's own files are
+// refused with a message, and an existing file is written over only when the
+// user says yes (Enter and Esc keep it). True when the text may be written.
+bool may_write_text(const char* path);
 // Text save: asks for a file name and writes the current text there (mode 2 from the menu).
 void Master_Of_Puppets(int mode);
 
@@ -19,6 +34,7 @@ std::string text_image();
 // (Johab, UTF-8 or CP949; "?" for what Johab cannot hold). Applies the DOS text
 // reading first (0x1A ends the file, CR LF becomes LF). `cut`: the bytes are the
 // start of a longer file.
-std::string text_as_johab(std::string raw, bool cut = false);
+std::string text_as_johab(std::string raw, bool cut = false, TextLeft* left = nullptr);
 // Fills the line table from Johab text by the line rules (table emptied first).
-void text_parse(const std::string& text);
+// Returns what it did not take.
+TextLeft text_parse(const std::string& text);

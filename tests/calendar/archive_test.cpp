@@ -145,10 +145,18 @@ TEST(CalendarArchive, ExportWritesTheTextInTheHome) {
     EXPECT_EQ(read_file("29970305.TXT"), "entry 2\r\n");
     EXPECT_FALSE(exists("DATA/29970305.TXT"));
     EXPECT_TRUE(current_entry_empty());
+    // An existing text file is written over only on yes: Enter and Esc keep it.
     testing_support::write_file("19970305.TXT", "old");
-    keys("{Enter}");
+    for (const char* answer : {"{Enter}", "{Esc}"}) {
+        keys(std::string("{Enter}") + answer);
+        Bark_Master(k0305);
+        EXPECT_EQ(read_file("19970305.TXT"), "old") << answer;
+        EXPECT_TRUE(current_entry_empty());
+    }
+    keys("{Enter}{shot export_overwrite}{Down}{Enter}");
     Bark_Master(k0305);
-    EXPECT_EQ(read_file("19970305.TXT"), "entry 1\r\n");  // overwritten unasked
+    EXPECT_EQ(read_file("19970305.TXT"), "entry 1\r\n");
+    EXPECT_EQ(testing_support::host().pending(), 0u);
 }
 
 TEST(CalendarArchive, ExportThatCannotBeWrittenSaysSo) {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "common.h"
+#include "diary/own_files.h"
 #include "diary/textfile.h"
 #include "diary/today.h"
 #include "platform/dos.h"
@@ -65,20 +66,59 @@ TEST(TextLoad, LineRules) {
         {"CR at the end", "a\r", {"a", ""}},
         {"LF alone", "a\nb", {"a", "b"}},
         {"0xFF ends the text", "a\r\nb\xFFmore", {"a", "b"}},
-        {"NUL is kept in the line", std::string("a\0b\nc", 5), {"a", "c"}},
+        {"NUL is left out, the rest of its line kept", std::string("a\0b\nc", 5), {"ab", "c"}},
     };
     for (const Case& c : cases) {
         write_file("in.txt", c.bytes);
-        ASSERT_EQ(LoadText("in.txt"), 0) << c.what;
+        TextLeft left;
+        ASSERT_EQ(text_load("in.txt", left), 0) << c.what;
         EXPECT_EQ(text(), c.lines) << c.what;
     }
     // More than 501 lines: the table is filled and the rest left unread.
     std::string many;
     for (int i = 0; i < 700; ++i) many += std::to_string(i) + "\n";
     write_file("in.txt", many);
+    keys("{Enter}");  // the box saying what was left
     ASSERT_EQ(LoadText("in.txt"), 0);
     EXPECT_EQ(line_count(), kMaxLines);
     EXPECT_EQ(text().back(), "500");
+}
+
+TEST(TextLoad, WhatDoesNotFitIsCountedAndToldInABox) {
+    setup();
+    std::string many;
+    for (int i = 0; i < 700; ++i) many += std::to_string(i) + "\n";
+    std::string big;  // 300 KB of 100-byte lines
+    for (int i = 0; i < 3000; ++i) big += std::string(99, 'b') + "\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t lines, left_lines, left_bytes;
+    } cases[] = {
+        {"lines past the 501st", many, 501, 199, many.size() - many.find("501\n")},
+        {"past 256 KB", big, 501, 3000 - 250, big.size() - 250 * 100 - 62},
+        {"after an end mark", "a\r\nb\x1A" "c\r\nd", 2, 2, 5},
+        {"one end mark at the very end goes quietly", "a\r\nb\x1A", 2, 0, 0},
+        {"after 0xFF", "a\nb\xFFmore\nx", 2, 2, 7},
+        {"NUL bytes", std::string("a\0\0b", 4), 1, 0, 2},
+        {"a file that fits", "a\r\nb\r\n", 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        write_file("in.txt", c.bytes);
+        TextLeft left;
+        ASSERT_EQ(text_load("in.txt", left), 0) << c.what;
+        EXPECT_EQ(size_t(line_count()), c.lines) << c.what;
+        EXPECT_EQ(left.lines, c.left_lines) << c.what;
+        EXPECT_EQ(left.bytes, c.left_bytes) << c.what;
+    }
+    // The command says it in a box and waits for a key; a file that fits says nothing.
+    write_file("in.txt", many);
+    keys("{shot text_left}{Enter}");
+    ASSERT_EQ(LoadText("in.txt"), 0);
+    EXPECT_GT(testing_support::png_index(testing_support::shot_path("text_left"), 0, 0), -1);
+    write_file("in.txt", "a\r\n");
+    testing_support::clear_keys();
+    ASSERT_EQ(LoadText("in.txt"), 0);
 }
 
 TEST(TextLoad, FullLinesSavedAndLoadedBackAreTheSameText) {
@@ -301,6 +341,49 @@ TEST(TextCommands, LoadPicksFromTheListAndSaveWritesTheTypedName) {
     EXPECT_EQ(_CW->forecolor, 15);
 }
 
+TEST(TextCommands, SaveAsksBeforeWritingOverAFileAndRefusesTheDiarysOwnFiles) {
+    setup();
+    testing_support::write_ready_home(".", 0);
+    const std::string clear = "{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}";
+    set_text({"new text"});
+    write_file("notes.txt", "keep me");
+    for (const char* answer : {"{Enter}", "{Esc}"}) {
+        keys(clear + "notes.txt{Enter}{shot save_overwrite}" + answer);
+        Master_Of_Puppets(2);
+        EXPECT_EQ(read_file("notes.txt"), "keep me") << answer;
+        EXPECT_EQ(testing_support::host().pending(), 0u);
+    }
+    keys(clear + "notes.txt{Enter}{Down}{Enter}");
+    Master_Of_Puppets(2);
+    EXPECT_EQ(read_file("notes.txt"), "new text\r\n");
+
+    // The diary's own files, in any letter case, in the diary directory and the
+    // backups: refused with a message, whether they are there or not.
+    const std::string user = read_file("yatop.kor"), settings = read_file("dalmuri.cfg");
+    ::mkdir("DATA", 0700);
+    ::mkdir("backups", 0700);
+    write_file("DATA/19970305", "an entry");
+    for (const char* name : {"yatop.kor", "YATOP.KOR", "dalmuri.cfg", "swapfile.kva", "DATA/1997030", "data/new.txt",
+                             "backups/a.gz", "RECOVER.KVA", "import.kva", "diary.key", ".mrb-a1b2c3"}) {
+        keys(clear + name + "{Enter}{shot save_refused}{Enter}");
+        Master_Of_Puppets(2);
+        EXPECT_EQ(testing_support::host().pending(), 0u) << name;
+    }
+    EXPECT_EQ(read_file("yatop.kor"), user);
+    EXPECT_EQ(read_file("dalmuri.cfg"), settings);
+    EXPECT_EQ(read_file("DATA/19970305"), "an entry");
+    for (const char* made : {"SWAPFILE.KVA", "DATA/1997030", "DATA/new.txt", "backups/a.gz", "RECOVER.KVA",
+                             "IMPORT.KVA", "diary.key", ".mrb-a1b2c3"})
+        EXPECT_FALSE(dos::exists(made)) << made;
+    // Names that only look alike are the user's.
+    ::mkdir("sub", 0700);
+    for (const char* name : {"sub/yatop.kor", "DATA.TXT", "backups.txt", "19970305"}) EXPECT_FALSE(is_own_file(name)) << name;
+    // A diary kept in the home itself: its entry files there are its own.
+    config_data.data_directory[0] = 0;
+    EXPECT_TRUE(is_own_file("19970305"));
+    EXPECT_FALSE(is_own_file("notes.txt"));
+}
+
 // After a load the book page shows the loaded text as the check command shows it.
 TEST(TextCommands, TheLoadedTextShowsOnTheBookPage) {
     setup();
@@ -341,7 +424,13 @@ TEST(TextFuzz, RandomFilesLoadWithinBounds) {
         std::string s(n, 0);
         for (char& c : s) c = iter % 2 ? alphabet[rng() % sizeof alphabet] : char(rng());
         write_file("f.txt", s);
-        ASSERT_EQ(LoadText("f.txt"), 0);
+        TextLeft left;
+        ASSERT_EQ(text_load("f.txt", left), 0);
+        // nothing goes untold: a file of plain letters and line breaks loads whole
+        const bool plain = s.find_first_of(std::string("\0\x1A\xFF", 3)) == std::string::npos && n < 2000;
+        if (plain && johab::valid(s)) {
+            ASSERT_EQ(left.bytes, 0u) << iter;
+        }
         int count = line_count();
         ASSERT_GE(count, 1);
         ASSERT_LE(count, kMaxLines);
