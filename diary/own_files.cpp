@@ -1,7 +1,5 @@
 #include "diary/own_files.h"
 
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -9,7 +7,7 @@
 #include "diary/backup.h"
 #include "diary/delete_entry.h"
 #include "diary/import_journal.h"
-#include "diary/recovery.h"
+#include "diary/home_files.h"
 #include "diary/search.h"
 #include "platform/crypto.h"
 #include "platform/dos.h"
@@ -21,19 +19,13 @@ const char* const kOwnNames[] = {
     "dalmuri.cfg",
     "yatop.kor",
     "SWAPFILE.KVA",
-    recovery::kFile,
-    recovery::kEditFile,
+    kRecoveryFile,
+    kRecoveryEditFile,
     crypto::kKeyFile,
     import_journal::kFile,
     kDeleteNote,
     kDeletedName,
 };
-// The absolute path of an existing directory, or "".
-std::string real_dir(const std::string& dir) {
-    char buf[PATH_MAX];
-    return ::realpath(dir.empty() ? "." : dir.c_str(), buf) ? std::string(buf) : std::string();
-}
-
 std::string base_of(const std::string& p) {
     size_t s = p.rfind('/');
     return s == std::string::npos ? p : p.substr(s + 1);
@@ -42,11 +34,11 @@ std::string base_of(const std::string& p) {
 
 bool is_own_file(const char* name) {
     const std::string path = dos::resolve(name);
-    const std::string dir = real_dir(dos::dir_of(path));
+    const std::string dir = dos::real_dir(dos::dir_of(path));
     const std::string base = base_of(path);
     if (dir.empty() || base.empty()) return false;
-    const std::string home = real_dir(".");
-    const std::string entries = real_dir(dos::resolve(Return_data_directory()));
+    const std::string home = dos::real_dir(".");
+    const std::string entries = dos::real_dir(dos::resolve(Return_data_directory()));
     if (dir == home) {
         if (dos::is_temp_name(base.c_str())) return true;
         for (const char* own : kOwnNames)
@@ -56,7 +48,7 @@ bool is_own_file(const char* name) {
         if ((entries.empty() || entries == home) && entry_ref_of(base.c_str(), ref)) return true;
     }
     // Every file in the diary directory and in the backups folder, and below them.
-    for (const std::string& folder : {entries, real_dir(dos::resolve(backup::kDir))}) {
+    for (const std::string& folder : {entries, dos::real_dir(dos::resolve(backup::kDir))}) {
         if (folder.empty() || folder == home) continue;
         if (dir == folder || dir.compare(0, folder.size() + 1, folder + "/") == 0) return true;
     }

@@ -8,11 +8,13 @@
 
 #include <string>
 
+#include "diary/home_files.h"
+
 namespace recovery {
 
 // The recovery copy in the diary home: a short header with the page's day, then
 // the page as an entry file image.
-inline constexpr const char* kFile = "RECOVER.KVA";
+inline constexpr const char* kFile = kRecoveryFile;
 
 // True when today's page holds text that differs from what was last stored,
 // erased or loaded (a title reset to blanks is no change).
@@ -46,7 +48,7 @@ bool parked();
 // when it differs from the entry as it was. The next start puts such a copy aside
 // as a text file and says so. edit_end removes it (the edit was stored, dropped
 // by choice or put aside).
-inline constexpr const char* kEditFile = "RECOVER2.KVA";
+inline constexpr const char* kEditFile = kRecoveryEditFile;
 void edit_begin(int year, int month, int day);
 void edit_end();
 // True when the calendar's editor holds a changed text.

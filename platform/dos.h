@@ -78,6 +78,8 @@ namespace dos {
 // spelling, after the existing directories found: "data/NEW" gives "DATA/NEW".
 // A backslash in `name` is read as a path separator.
 std::string resolve(const char* name);
+// The absolute path of an existing directory (links and dots resolved), or "".
+std::string real_dir(const std::string& dir);
 // fopen with the DOS name rules; a new file gets the name as spelled. Only a
 // regular file is opened, and opening never waits (a FIFO or a directory of the
 // name gives nullptr at once).

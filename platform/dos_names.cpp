@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -182,4 +183,8 @@ FILE* open_data(const char* name) {
     return p.empty() ? nullptr : open_path(p, "rb");
 }
 
+std::string real_dir(const std::string& dir) {
+    char buf[PATH_MAX];
+    return ::realpath(dir.empty() ? "." : dir.c_str(), buf) ? std::string(buf) : std::string();
+}
 }  // namespace dos

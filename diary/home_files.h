@@ -1,0 +1,7 @@
+// Names of files the diary keeps in its home, for their owners and for the list
+// of the diary's own files (own_files.h).
+#pragma once
+
+// Today's page not yet stored, and an edit in the calendar not yet stored.
+inline constexpr char kRecoveryFile[] = "RECOVER.KVA";
+inline constexpr char kRecoveryEditFile[] = "RECOVER2.KVA";
