@@ -9,6 +9,7 @@
 #include "calendar/archive.h"
 #include "calendar/calendar.h"
 #include "calendar/search_screen.h"
+#include "calendar/year_view.h"
 #include "diary/entry.h"
 #include "diary/recovery.h"
 #include "media/help.h"
@@ -193,8 +194,9 @@ void Save_File_Text(int hx, int hy, int year, int moon) { Bark_Master(resolve_da
 void choice_edit(int hx, int hy, int year, int moon) { Dragon_Edit(resolve_day(hx, hy, year, moon)); }
 void Insert_File(int hx, int hy, int year, int moon) { add_entry(resolve_day(hx, hy, year, moon)); }
 
-void choice_date(int y, int m) {
-    int hx = 0, hy = 0;
+void choice_date(int y, int m) { choice_date_at(y, m, 0, 0); }
+
+void choice_date_at(int y, int m, int hx, int hy) {
     bool quit = false;
     // The mouse: a click moves the lens to its cell, a second click or a double click
     // there chooses it; the wheel leaves for the month view and pages the months.
@@ -286,6 +288,10 @@ void qd_calender(int px, int py) {
         if (ev.pointer == host::kWheelUp) return {keycode::Left};
         if (ev.pointer == host::kWheelDown) return {keycode::Right};
         int cx, cy;
+        // the year in the header opens the year view
+        if (ev.pointer == host::kClick && ev.y >= g_py + 8 && ev.y <= g_py + 34 && ev.x >= g_px + 160 &&
+            ev.x <= g_px + 220)
+            return {'Y'};
         if (ev.pointer != host::kClick || !cell_at(ev, cx, cy)) return {};
         std::vector<int> keys = lens_to(0, 0, cx, cy);
         keys.insert(keys.begin(), keycode::Enter);
@@ -328,6 +334,20 @@ void qd_calender(int px, int py) {
             redraw = true;
             break;
         case keycode::Enter: choice_date(year, month); break;
+        case 'Y': case 'y': {
+            // the year at a glance; a day chosen there opens in the day selection
+            struct date t;
+            getdate(&t);
+            YearPick pick = year_view(year, month, t.da_year == year && t.da_mon == month ? t.da_day : 1);
+            grid_window();
+            if (!pick.chosen) break;
+            year = pick.year;
+            month = pick.month;
+            redraw_month(year, month);
+            DayCell cell = day_cell(year, month, pick.day);
+            choice_date_at(year, month, cell.col, cell.row > 4 ? 4 : cell.row);
+            break;
+        }
         case keycode::Esc: quit = true; break;
         case 'Q': case 'q': Bonaru = 1; break;
         default: break;

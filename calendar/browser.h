@@ -10,6 +10,8 @@ void cal_main(int px, int py);
 void qd_calender(int px, int py);
 // The day selection of one month, the board and grid window already up.
 void choice_date(int y, int m);
+// The same with the lens starting on the cell (hx, hy).
+void choice_date_at(int y, int m, int hx, int hy);
 // The overlap dialog of a cell holding two days; returns the chosen day.
 int Choice(int one, int two);
 

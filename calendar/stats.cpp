@@ -126,3 +126,15 @@ Figures compute_figures(const std::vector<EntryTally>& all, int scope_year, int 
     std::stable_sort(f.tags.begin(), f.tags.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     return f;
 }
+
+YearDays year_days(const std::vector<EntryTally>& tallies, int year) {
+    YearDays y;
+    y.year = year;
+    for (const EntryTally& t : tallies) {
+        if (t.year != year || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31) continue;
+        if (y.count[t.month][t.day] < 255) ++y.count[t.month][t.day];
+        if (t.weather) y.weather[t.month][t.day] = uint8_t(t.weather);
+        if (t.mood) y.mood[t.month][t.day] = uint8_t(t.mood);
+    }
+    return y;
+}

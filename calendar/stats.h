@@ -2,6 +2,7 @@
 // reader) and the figures of a year or of the whole diary.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,3 +55,13 @@ Figures compute_figures(const std::vector<EntryTally>& all, int scope_year, int 
 
 // The serial number of a day (consecutive days differ by 1) and its weekday, 0 = Sunday.
 long day_serial(int year, int month, int day);
+
+// The days of one year as the year view shows them: entries, and the weather and
+// mood of the day (the last entry's that sets one; 0 none), by month 1..12 and day 1..31.
+struct YearDays {
+    int year = 0;
+    uint8_t count[13][32] = {};
+    uint8_t weather[13][32] = {};
+    uint8_t mood[13][32] = {};
+};
+YearDays year_days(const std::vector<EntryTally>& year_tallies, int year);

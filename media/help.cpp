@@ -97,6 +97,7 @@ const char* const kSet4Page2[] = {
     J("         LEFT   ->   1달 전 달력을 보여줍니다.    "),
     J("         RIGHT  ->   1달 후 달력을 보여줍니다.    "),
     J("         F3     ->   쓴 말로 일기를 찾습니다.     "),
+    J("         Y      ->   1년을 한눈에 보여줍니다.     "),
     nullptr,
 };
 const char* const kSet4Page3[] = {
@@ -161,11 +162,42 @@ const char* const kSet5Page3[] = {
     nullptr,
 };
 const char* const* const kSet5[] = {kSet5Page1, kSet5Page2, kSet5Page3, nullptr};
+// Help set 6: the year view.
+const char* const kSet6Page1[] = {
+    J("                                                 "),
+    J("                                                 "),
+    J("                                                 "),
+    J("                                                 "),
+    J("                                                 "),
+    J("                                                 "),
+    J("                                                 "),
+    J("                                                 "),
+    J("        - 한눈에 보는 1년의 사용키 -             "),
+    J("                                                 "),
+    J("        LEFT RIGHT ->  하루 전, 하루 뒤.        "),
+    J("        UP DOWN    ->  1주 전, 1주 뒤.          "),
+    J("        PgUp PgDn  ->  1년 후, 1년 전.          "),
+    J("        TAB        ->  오늘로 갑니다.           "),
+    nullptr,
+};
+const char* const kSet6Page2[] = {
+    J("                                                 "),
+    J("        ENTER  ->   그 날을 달력에서 고릅니다.   "),
+    J("        M      ->   쓴 일기 수와 기분 색을 전환. "),
+    J("        S      ->   통계를 보여줍니다.           "),
+    J("        ESC    ->   달력으로 돌아갑니다.         "),
+    J("        마우스 ->   날을 누르면 그 날을 고르고, "),
+    J("                    휠은 해를 넘깁니다.          "),
+    nullptr,
+};
+const char* const* const kSet6[] = {kSet6Page1, kSet6Page2, nullptr};
+
 const char* help_title(int set) {
     switch (set) {
     case 3: return J("         훨 이뻐진 도우미 누나여요. ^^          ");
     case 4: return J("       달력의 사용법에 관해 알고싶다구요?          ");
     case 5: return J("      에디터의 사용법에 관해 알고싶다구요?         ");
+    case 6: return J("    한눈에 보는 1년의 사용법이 궁금하다구요?       ");
     }
     return nullptr;
 }
@@ -176,6 +208,7 @@ const char* const* const* help_pages(int set) {
     case 3: return kSet3;
     case 4: return kSet4;
     case 5: return kSet5;
+    case 6: return kSet6;
     }
     return nullptr;
 }

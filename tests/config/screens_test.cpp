@@ -23,7 +23,7 @@ std::string n_keys(int n) {
 }  // namespace
 
 TEST(HelpDeathTest, EachSetNeedsItsNumberOfKeys) {
-    for (auto [set, needed] : {std::pair{3, 6}, {4, 5}, {5, 4}}) {
+    for (auto [set, needed] : {std::pair{3, 6}, {4, 5}, {5, 4}, {6, 3}}) {
         setup("kim", "x");
         paint_pattern(set);
         _CW->forecolor = 33;
@@ -49,10 +49,10 @@ TEST(HelpDeathTest, EachSetNeedsItsNumberOfKeys) {
 }
 
 TEST(Help, PagesFitTheTextWindow) {
-    for (int set : {3, 4, 5})
+    for (int set : {3, 4, 5, 6})
         for (auto page = help_pages(set); *page; ++page)
             for (auto line = *page; *line; ++line) EXPECT_LE(std::strlen(*line), 63u) << *line;
-    EXPECT_EQ(help_pages(6), nullptr);
+    EXPECT_EQ(help_pages(7), nullptr);
 }
 
 TEST(About, LeavesTheScreenAsItWas) {

@@ -1,0 +1,305 @@
+// The year view: twelve small months, coloured by the number of entries of each
+// day or by the day's mood, a cursor day and its weather and mood below.
+#include "calendar/year_view.h"
+
+#include <cstdio>
+#include <string>
+
+#include "calendar/calendar.h"
+#include "calendar/stats.h"
+#include "calendar/stats_screen.h"
+#include "diary/weather.h"
+#include "media/help.h"
+#include "platform/dos.h"
+#include "platform/hangul.h"
+#include "platform/johab.h"
+#include "platform/keycodes.h"
+#include "platform/mouse.h"
+#include "ui/boxes.h"
+
+namespace {
+namespace scan = keycode::scan;
+
+// Months in four columns and three rows; a month is a name, a weekday row and
+// six rows of day cells.
+constexpr int kLeft = 12, kTop = 38, kMonthDx = 155, kMonthDy = 134;
+constexpr int kPitchX = 21, kPitchY = 16;
+constexpr int kCellsDy = 34;  // from the month's top to its first cell row
+constexpr int kBandY = 444;   // the band of the cursor's day
+
+constexpr const char* kWeekday[] = {J("일"), J("월"), J("화"), J("수"), J("목"), J("금"), J("토")};
+constexpr int kYearColor[] = {80, 78, 76, 73};  // as the month view's header
+
+const char g_site = 0;
+
+void whole_screen() { hwindowpxy(0, 0, 800, 600); }
+
+// Text in a colour over what is there, with a darker shadow one pixel right and down.
+void shadowed(int x, int y, const char* s, int colour, int shadow = 0) {
+    _CW->forecolor = shadow;
+    hputspxy(x + 1, y + 1, s);
+    _CW->forecolor = colour;
+    hputspxy(x, y, s);
+}
+
+void text(int x, int y, const char* s, int colour) {
+    _CW->forecolor = colour;
+    hputspxy(x, y, s);
+}
+
+bool by_mood = false;  // the colouring, kept while the program runs
+
+// The fill and the number colour of a day cell.
+void cell_colours(const YearDays& d, int month, int day, int weekday, int& fill, int& ink) {
+    int n = d.count[month][day];
+    if (!n) {
+        fill = weekday == 0 ? 142 : weekday == 6 ? 143 : 141;  // the board's own cells
+        ink = 66;
+        return;
+    }
+    if (by_mood) {
+        int mood = d.mood[month][day];
+        fill = mood ? mood_colour(mood) : 148;
+        ink = mood ? readable_on(fill) : 152;
+        return;
+    }
+    fill = 69 + (n > 9 ? 9 : n);
+    ink = readable_on(fill);
+}
+
+void draw_cell(const YearDays& d, int month, int day, bool cursor, bool today) {
+    YearCell c = year_cell(d.year, month, day);
+    int fill, ink;
+    cell_colours(d, month, day, zeller(d.year, month, day), fill, ink);
+    // the frame round the cell: the cursor, today, or the board
+    int frame = cursor ? 75 : today ? 15 : 146;
+    hsolidbarpxy(c.x - 1, c.y - 1, c.x + kYearCellW, c.y + kYearCellH, frame);
+    if (cursor && today) hsolidbarpxy(c.x - 1, c.y + kYearCellH - 2, c.x + kYearCellW, c.y + kYearCellH, 15);
+    hsolidbarpxy(c.x, c.y, c.x + kYearCellW - 1, c.y + kYearCellH - 1, cursor ? 75 : fill);
+    if (cursor) hsolidbarpxy(c.x + 1, c.y + 1, c.x + kYearCellW - 2, c.y + kYearCellH - 2, fill);
+    if (fixed_mark(month, day)) {
+        // the marked days: a red corner
+        for (int i = 0; i < 4; ++i) hhline(c.x + kYearCellW - 4 + i, c.y + i, 4 - i, 150);
+    }
+    char s[4];
+    std::snprintf(s, sizeof s, "%d", day);
+    text(c.x + (day < 10 ? 6 : 2), c.y - 1, s, ink);
+}
+
+void draw_month(const YearDays& d, int month, int cur_m, int cur_d, const struct date& today) {
+    int col = (month - 1) % 4, row = (month - 1) / 4;
+    int x0 = kLeft + col * kMonthDx, y0 = kTop + row * kMonthDy;
+    hsolidbarpxy(x0 - 2, y0, x0 + 7 * kPitchX + 1, y0 + kCellsDy + 6 * kPitchY, 146);
+    char name[16];
+    std::snprintf(name, sizeof name, "%d%s", month, J("월"));
+    int w = int(std::string(name).size()) * 8;
+    shadowed(x0 + (7 * kPitchX - w) / 2, y0, name, 88);
+    for (int c = 0; c < 7; ++c) text(x0 + c * kPitchX + 2, y0 + 16, kWeekday[c], c == 0 ? 150 : c == 6 ? 153 : 152);
+    for (int day = 1; day <= get_last_day(d.year, month); ++day) {
+        bool is_today = today.da_year == d.year && today.da_mon == month && today.da_day == day;
+        draw_cell(d, month, day, month == cur_m && day == cur_d, is_today);
+    }
+}
+
+void draw_title(int year) {
+    qdbar5(12, 8, 627, 32, 145);
+    int digits[4] = {year / 1000 % 10, year / 100 % 10, year / 10 % 10, year % 10};
+    for (int i = 0; i < 4; ++i) {
+        char s[2] = {char('0' + digits[i]), 0};
+        shadowed(24 + 8 * i, 12, s, kYearColor[i]);
+    }
+    shadowed(56, 12, J("년"), 70);
+    shadowed(80, 12, J("한눈에 보기"), 152);
+    // the key of the colours, ending at the plaque's right
+    const char* label = by_mood ? J("M:기분") : J("M:쓴 일기");
+    int wide = int(std::string(label).size()) * 8 + 8;
+    if (by_mood)
+        for (int m = 1; m <= kMoodKinds; ++m) wide += 12 + int(std::string(mood_name(m)).size()) * 8 + 8;
+    else
+        wide += 10 * 24;
+    int x = 618 - wide;
+    shadowed(x, 12, label, 152);
+    x += int(std::string(label).size()) * 8 + 8;
+    if (by_mood) {
+        for (int m = 1; m <= kMoodKinds; ++m) {
+            hsolidbarpxy(x, 14, x + 9, 25, mood_colour(m));
+            text(x + 12, 12, mood_name(m), 152);
+            x += 12 + int(std::string(mood_name(m)).size()) * 8 + 8;
+        }
+    } else {
+        for (int n = 0; n <= 9; ++n) {
+            hsolidbarpxy(x, 14, x + 9, 25, n ? 69 + n : 141);
+            char s[2] = {char('0' + n), 0};
+            text(x + 12, 12, s, n ? 69 + n : 66);
+            x += 24;
+        }
+    }
+}
+
+constexpr const char* kHint = J("S:통계  F1:도움말");
+
+void draw_band(const YearDays& d, int month, int day) {
+    qdbar5(12, kBandY - 2, 627, kBandY + 26, 145);
+    char s[64];
+    std::snprintf(s, sizeof s, "%d%s %d%s %d%s (%s)", d.year, J("년"), month, J("월"), day, J("일"),
+                  kWeekday[zeller(d.year, month, day)]);
+    int x = 22;
+    shadowed(x, kBandY + 4, s, 88);
+    x += int(std::string(s).size()) * 8 + 12;
+    int n = d.count[month][day];
+    if (n) std::snprintf(s, sizeof s, "%s %d%s", J("일기"), n, J("편"));
+    else std::snprintf(s, sizeof s, "%s", J("쓴 일기 없음"));
+    shadowed(x, kBandY + 4, s, n ? 69 + (n > 9 ? 9 : n) : 66);
+    x += int(std::string(s).size()) * 8 + 12;
+    for (int k = 0; k < 2; ++k) {
+        int code = k ? d.mood[month][day] : d.weather[month][day];
+        const char* icon = k ? mood_icon(code) : weather_icon(code);
+        if (!icon) continue;
+        ViewPCX256(x, kBandY, icon);
+        const char* name = k ? mood_name(code) : weather_name(code);
+        shadowed(x + 28, kBandY + 4, name, 152);
+        x += 28 + int(std::string(name).size()) * 8 + 10;
+    }
+    shadowed(627 - 8 - int(std::string(kHint).size()) * 8, kBandY + 4, kHint, 66);
+}
+
+void draw_all(const YearDays& d, int month, int day) {
+    struct date today;
+    getdate(&today);
+    hsolidbarpxy(0, 0, 639, 479, 146);
+    qdbar1(0, 0, 639, 479, 4, 164);
+    draw_title(d.year);
+    for (int m = 1; m <= 12; ++m) draw_month(d, m, month, day, today);
+    draw_band(d, month, day);
+}
+
+YearDays read_year(int year) { return year_days(tally_diary(year), year); }
+}  // namespace
+
+YearCell year_cell(int year, int month, int day) {
+    int col = (month - 1) % 4, row = (month - 1) / 4;
+    DayCell c = day_cell(year, month, day);
+    return {kLeft + col * kMonthDx + c.col * kPitchX, kTop + row * kMonthDy + kCellsDy + c.row * kPitchY};
+}
+
+bool year_day_at(int year, int x, int y, int& month, int& day) {
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= get_last_day(year, m); ++d) {
+            YearCell c = year_cell(year, m, d);
+            if (x >= c.x && x < c.x + kYearCellW && y >= c.y && y < c.y + kYearCellH) {
+                month = m;
+                day = d;
+                return true;
+            }
+        }
+    return false;
+}
+
+bool year_move(int scan_code, int& year, int& month, int& day) {
+    long s = day_serial(year, month, day);
+    switch (scan_code) {
+    case scan::Left: --s; break;
+    case scan::Right: ++s; break;
+    case scan::Up: s -= 7; break;
+    case scan::Down: s += 7; break;
+    case scan::PgUp:
+    case scan::PgDn: {
+        int y = year + (scan_code == scan::PgUp ? 1 : -1);
+        if (y < 1 || y > 9998) return true;
+        year = y;
+        if (day > get_last_day(year, month)) day = get_last_day(year, month);
+        return true;
+    }
+    default: return false;
+    }
+    // back from the serial to the date, within years 1 to 9998
+    int y = year - 1;
+    while (day_serial(y + 1, 1, 1) <= s) ++y;
+    while (day_serial(y, 1, 1) > s) --y;
+    if (y < 1 || y > 9998) return true;
+    int m = 12;
+    while (day_serial(y, m, 1) > s) --m;
+    year = y;
+    month = m;
+    day = int(s - day_serial(y, m, 1)) + 1;
+    return true;
+}
+
+YearPick year_view(int year, int month, int day) {
+    whole_screen();
+    SavedRegion under = region_save(0, 0, 639, 479);
+    const int mode = hgetoutputmode();
+    const int fore = _CW->forecolor, back = _CW->backcolor;
+    hsetoutputmode(_putORfont16);
+    YearDays days = read_year(year);
+    YearPick pick;
+    int clicked_m = 0, clicked_d = 0;
+    // The mouse: a click on a day chooses it; the wheel pages the years; a click
+    // on the key of the colours switches them.
+    auto keys = [&](const host::KeyEvent& ev) -> std::vector<int> {
+        if (ev.pointer == host::kWheelUp) return {keycode::PgDn};
+        if (ev.pointer == host::kWheelDown) return {keycode::PgUp};
+        if (!mouse::is_click(ev)) return {};
+        if (ev.y >= 8 && ev.y <= 32 && ev.x >= 240) return {'M'};
+        if (ev.y >= kBandY && ev.x >= 400) return {'S'};
+        int m, d;
+        if (!year_day_at(year, ev.x, ev.y, m, d)) return {};
+        clicked_m = m;
+        clicked_d = d;
+        return {keycode::Enter};
+    };
+    bool redraw = true;
+    for (;;) {
+        if (redraw) {
+            whole_screen();
+            hsetoutputmode(_putORfont16);
+            draw_all(days, month, day);
+            redraw = false;
+        }
+        int key;
+        {
+            mouse::Scope pointer(&g_site, keys);
+            key = getch();
+        }
+        if (key == 0) {
+            int sc = getch();
+            int y = year, m = month, d = day;
+            if (year_move(sc, y, m, d)) {
+                if (y != year) days = read_year(y);
+                year = y;
+                month = m;
+                day = d;
+                redraw = true;
+            } else if (sc == scan::F1) {
+                special(60, 150, 6);
+            }
+            continue;
+        }
+        if (key == keycode::Esc) break;
+        if (key == keycode::Enter) {
+            if (clicked_m) month = clicked_m, day = clicked_d;
+            pick = {true, year, month, day};
+            break;
+        }
+        clicked_m = 0;
+        if (key == 'M' || key == 'm') {
+            by_mood = !by_mood;
+            redraw = true;
+        } else if (key == 'S' || key == 's') {
+            stats_screen(year);
+            redraw = true;
+        } else if (key == keycode::Tab) {
+            struct date t;
+            getdate(&t);
+            if (t.da_year != year) days = read_year(t.da_year);
+            year = t.da_year, month = t.da_mon, day = t.da_day;
+            redraw = true;
+        }
+    }
+    whole_screen();
+    region_restore(under);
+    hsetoutputmode(mode);
+    _CW->forecolor = fore;
+    _CW->backcolor = back;
+    return pick;
+}
