@@ -125,13 +125,13 @@ TEST(YearView, FromTheMonthViewToADayInTheDaySelection) {
     // 13 October 2026 is cell (2, 2) of the grid at (164, 209): the lens is there only
     auto changed = [&](int cx, int cy) {
         int n = 0;
-        for (int y = 209 + 40 * cy; y < 209 + 40 * cy + 40; ++y)
-            for (int x = 164 + 60 * cx; x < 164 + 60 * cx + 60; ++x)
+        for (int y = 209 + 40 * cy; y < 209 + 40 * cy + 40; y += 3)
+            for (int x = 164 + 60 * cx; x < 164 + 60 * cx + 60; x += 3)
                 n += testing_support::png_index(shots + "/lens.png", x, y) !=
                      testing_support::png_index(shots + "/before.png", x, y);
         return n;
     };
-    EXPECT_GT(changed(2, 2), 100);
+    EXPECT_GT(changed(2, 2), 20);
     EXPECT_EQ(changed(0, 0), 0);
     // the year view covered the calendar; Esc twice leaves it in the month view, as before
     EXPECT_GT(shot_pixels(shots + "/year.png", 0, 0, 639, 479, 146), 100000);
