@@ -16,10 +16,6 @@ struct DayCell {
 };
 DayCell day_cell(int year, int month, int day);
 
-// The label of a day of the fixed marks table (holidays and the program's own
-// day), or null.
-const char* fixed_mark(int month, int day);
-
 // Draws the month on the board whose top-left corner is (px, py); the board
 // picture must be on the screen already. Returns the month's length and leaves
 // the grid window current with fore colour 15.

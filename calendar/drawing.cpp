@@ -27,16 +27,6 @@ constexpr Mark kMarks[] = {
     {10, 3, "  ^-^"}, {12, 25, "  ^-~"},
 };
 
-}  // namespace
-
-const char* fixed_mark(int month, int day) {
-    if (month == 1 && day == 25) return "Myday";
-    for (const Mark& m : kMarks)
-        if (m.month == month && m.day == day) return m.label;
-    return nullptr;
-}
-
-namespace {
 // Takes the back colour from the screen at (x, y) of the current window.
 void back_from(int x, int y) {
     int c = hgetpixel(x, y);

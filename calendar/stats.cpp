@@ -4,18 +4,9 @@
 #include <map>
 
 #include "calendar/calendar.h"
+#include "calendar/korean.h"
 #include "diary/tags.h"
 #include "diary/weather.h"
-
-long day_serial(int year, int month, int day) {
-    // Days from 1 March of year 0 in the proleptic Gregorian calendar.
-    long y = month <= 2 ? year - 1 : year;
-    long era = (y >= 0 ? y : y - 399) / 400;
-    long yoe = y - era * 400;
-    long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-}
 
 namespace {
 void count_text(std::string_view jb, EntryTally& t, std::vector<SearchUnit>& units) {
@@ -80,7 +71,7 @@ Figures compute_figures(const std::vector<EntryTally>& all, int scope_year, int 
     long month_day = -1;  // the last day counted in the months
     for (const EntryTally& t : all) {
         bool real = real_day(t.year, t.month, t.day);
-        long serial = real ? day_serial(t.year, t.month, t.day) : 0;
+        long serial = real ? korean::day_number(t.year, t.month, t.day) : 0;
         if (real && (all_days.empty() || all_days.back().first != serial)) all_days.push_back({serial, day_of(t)});
         if (t.year == months_year && t.month >= 1 && t.month <= 12) {
             MonthFigures& m = f.months[t.month - 1];
@@ -117,7 +108,7 @@ Figures compute_figures(const std::vector<EntryTally>& all, int scope_year, int 
         if (s.days > f.longest.days) f.longest = s;
     });
     // the current run ends today or yesterday; days after today do not count
-    long now = day_serial(today.year, today.month, today.day);
+    long now = korean::day_number(today.year, today.month, today.day);
     std::erase_if(all_days, [now](const auto& d) { return d.first > now; });
     runs(all_days, [&](const Streak& s, long last) {
         if (last == now || last == now - 1) f.current = s;

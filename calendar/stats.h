@@ -53,9 +53,6 @@ struct Figures {
 // month but as no day written.
 Figures compute_figures(const std::vector<EntryTally>& all, int scope_year, int months_year, StatDay today);
 
-// The serial number of a day (consecutive days differ by 1) and its weekday, 0 = Sunday.
-long day_serial(int year, int month, int day);
-
 // The days of one year as the year view shows them: entries, and the weather and
 // mood of the day (the last entry's that sets one; 0 none), by month 1..12 and day 1..31.
 struct YearDays {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calendar/calendar.h"
+#include "calendar/daynotes.h"
 #include "calendar/stats.h"
 #include "calendar/stats_screen.h"
 #include "diary/weather.h"
@@ -49,6 +50,21 @@ void text(int x, int y, const char* s, int colour) {
 
 bool by_mood = false;  // the colouring, kept while the program runs
 
+// The year's entries and what the Korean calendar says of its days.
+struct YearShown {
+    YearDays days;
+    std::vector<DayNotes> notes[13];  // by month, day - 1
+};
+
+YearShown read_year(int year) {
+    YearShown y;
+    y.days = year_days(tally_diary(year), year);
+    Anniversaries anniversaries = load_anniversaries();
+    std::vector<korean::Holiday> holidays = korean::year_holidays(year);
+    for (int m = 1; m <= 12; ++m) y.notes[m] = month_notes(year, m, holidays, &anniversaries);
+    return y;
+}
+
 // The fill and the number colour of a day cell.
 void cell_colours(const YearDays& d, int month, int day, int weekday, int& fill, int& ink) {
     int n = d.count[month][day];
@@ -67,7 +83,9 @@ void cell_colours(const YearDays& d, int month, int day, int weekday, int& fill,
     ink = readable_on(fill);
 }
 
-void draw_cell(const YearDays& d, int month, int day, bool cursor, bool today) {
+void draw_cell(const YearShown& shown, int month, int day, bool cursor, bool today) {
+    const YearDays& d = shown.days;
+    const DayNotes& notes = shown.notes[month][size_t(day - 1)];
     YearCell c = year_cell(d.year, month, day);
     int fill, ink;
     cell_colours(d, month, day, zeller(d.year, month, day), fill, ink);
@@ -77,16 +95,18 @@ void draw_cell(const YearDays& d, int month, int day, bool cursor, bool today) {
     if (cursor && today) hsolidbarpxy(c.x - 1, c.y + kYearCellH - 2, c.x + kYearCellW, c.y + kYearCellH, 15);
     hsolidbarpxy(c.x, c.y, c.x + kYearCellW - 1, c.y + kYearCellH - 1, cursor ? 75 : fill);
     if (cursor) hsolidbarpxy(c.x + 1, c.y + 1, c.x + kYearCellW - 2, c.y + kYearCellH - 2, fill);
-    if (fixed_mark(month, day)) {
-        // the marked days: a red corner
-        for (int i = 0; i < 4; ++i) hhline(c.x + kYearCellW - 4 + i, c.y + i, 4 - i, 150);
-    }
+    // a public holiday: a red corner; an anniversary: a pink one below
+    if (notes.holiday())
+        for (int i = 0; i < 5; ++i) hhline(c.x + kYearCellW - 5 + i, c.y + i, 5 - i, 150);
+    if (!notes.anniversaries.empty())
+        for (int i = 0; i < 5; ++i) hhline(c.x + kYearCellW - 5 + i, c.y + kYearCellH - 1 - i, 5 - i, 251);
     char s[4];
     std::snprintf(s, sizeof s, "%d", day);
     text(c.x + (day < 10 ? 6 : 2), c.y - 1, s, ink);
 }
 
-void draw_month(const YearDays& d, int month, int cur_m, int cur_d, const struct date& today) {
+void draw_month(const YearShown& shown, int month, int cur_m, int cur_d, const struct date& today) {
+    const YearDays& d = shown.days;
     int col = (month - 1) % 4, row = (month - 1) / 4;
     int x0 = kLeft + col * kMonthDx, y0 = kTop + row * kMonthDy;
     hsolidbarpxy(x0 - 2, y0, x0 + 7 * kPitchX + 1, y0 + kCellsDy + 6 * kPitchY, 146);
@@ -97,7 +117,7 @@ void draw_month(const YearDays& d, int month, int cur_m, int cur_d, const struct
     for (int c = 0; c < 7; ++c) text(x0 + c * kPitchX + 2, y0 + 16, kWeekday[c], c == 0 ? 150 : c == 6 ? 153 : 152);
     for (int day = 1; day <= get_last_day(d.year, month); ++day) {
         bool is_today = today.da_year == d.year && today.da_mon == month && today.da_day == day;
-        draw_cell(d, month, day, month == cur_m && day == cur_d, is_today);
+        draw_cell(shown, month, day, month == cur_m && day == cur_d, is_today);
     }
 }
 
@@ -138,7 +158,8 @@ void draw_title(int year) {
 
 constexpr const char* kHint = J("S:통계  F1:도움말");
 
-void draw_band(const YearDays& d, int month, int day) {
+void draw_band(const YearShown& shown, int month, int day) {
+    const YearDays& d = shown.days;
     qdbar5(12, kBandY - 2, 627, kBandY + 26, 145);
     char s[64];
     std::snprintf(s, sizeof s, "%d%s %d%s %d%s (%s)", d.year, J("년"), month, J("월"), day, J("일"),
@@ -146,6 +167,14 @@ void draw_band(const YearDays& d, int month, int day) {
     int x = 22;
     shadowed(x, kBandY + 4, s, 88);
     x += int(std::string(s).size()) * 8 + 12;
+    // the holidays, the term and the anniversaries of the day
+    std::string names = johab::from_utf8(day_names(shown.notes[month][size_t(day - 1)], ", "));
+    const int hint_x = 627 - 8 - int(std::string(kHint).size()) * 8;
+    if (!names.empty()) {
+        bool holiday = shown.notes[month][size_t(day - 1)].holiday();
+        shadowed(x, kBandY + 4, names.c_str(), holiday ? 150 : 251);
+        x += int(names.size()) * 8 + 12;
+    }
     int n = d.count[month][day];
     if (n) std::snprintf(s, sizeof s, "%s %d%s", J("일기"), n, J("편"));
     else std::snprintf(s, sizeof s, "%s", J("쓴 일기 없음"));
@@ -157,23 +186,27 @@ void draw_band(const YearDays& d, int month, int day) {
         if (!icon) continue;
         ViewPCX256(x, kBandY, icon);
         const char* name = k ? mood_name(code) : weather_name(code);
-        shadowed(x + 28, kBandY + 4, name, 152);
-        x += 28 + int(std::string(name).size()) * 8 + 10;
+        // the name where it fits before the keys' hint
+        int room = k || !d.mood[month][day] ? hint_x : hint_x - 28 - 24;
+        if (x + 28 + int(std::string(name).size()) * 8 <= room) {
+            shadowed(x + 28, kBandY + 4, name, 152);
+            x += int(std::string(name).size()) * 8 + 10;
+        }
+        x += 28;
     }
-    shadowed(627 - 8 - int(std::string(kHint).size()) * 8, kBandY + 4, kHint, 66);
+    shadowed(hint_x, kBandY + 4, kHint, 66);
 }
 
-void draw_all(const YearDays& d, int month, int day) {
+void draw_all(const YearShown& d, int month, int day) {
     struct date today;
     getdate(&today);
     hsolidbarpxy(0, 0, 639, 479, 146);
     qdbar1(0, 0, 639, 479, 4, 164);
-    draw_title(d.year);
+    draw_title(d.days.year);
     for (int m = 1; m <= 12; ++m) draw_month(d, m, month, day, today);
     draw_band(d, month, day);
 }
 
-YearDays read_year(int year) { return year_days(tally_diary(year), year); }
 }  // namespace
 
 YearCell year_cell(int year, int month, int day) {
@@ -196,7 +229,7 @@ bool year_day_at(int year, int x, int y, int& month, int& day) {
 }
 
 bool year_move(int scan_code, int& year, int& month, int& day) {
-    long s = day_serial(year, month, day);
+    long s = korean::day_number(year, month, day);
     switch (scan_code) {
     case scan::Left: --s; break;
     case scan::Right: ++s; break;
@@ -212,16 +245,12 @@ bool year_move(int scan_code, int& year, int& month, int& day) {
     }
     default: return false;
     }
-    // back from the serial to the date, within years 1 to 9998
-    int y = year - 1;
-    while (day_serial(y + 1, 1, 1) <= s) ++y;
-    while (day_serial(y, 1, 1) > s) --y;
+    int y, m, d;
+    korean::civil_date(s, y, m, d);
     if (y < 1 || y > 9998) return true;
-    int m = 12;
-    while (day_serial(y, m, 1) > s) --m;
     year = y;
     month = m;
-    day = int(s - day_serial(y, m, 1)) + 1;
+    day = d;
     return true;
 }
 
@@ -231,7 +260,7 @@ YearPick year_view(int year, int month, int day) {
     const int mode = hgetoutputmode();
     const int fore = _CW->forecolor, back = _CW->backcolor;
     hsetoutputmode(_putORfont16);
-    YearDays days = read_year(year);
+    YearShown days = read_year(year);
     YearPick pick;
     int clicked_m = 0, clicked_d = 0;
     // The mouse: a click on a day chooses it; the wheel pages the years; a click
