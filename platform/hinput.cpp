@@ -88,6 +88,13 @@ public:
         orig_end_ = buf[n];
         line_ = shown_ = shown_form(orig_);
         cur_ = line_.find_last_not_of(' ') == std::string::npos ? 0 : line_.find_last_not_of(' ') + 1;
+        if (_startcursor >= 0) {
+            // a cursor asked for: on a character's first byte, within the line
+            size_t want = std::min(size_t(_startcursor), line_.size());
+            cur_ = 0;
+            while (cur_ < want) cur_ += char_len(line_, cur_);
+            _startcursor = -1;
+        }
         x0_ = hwherepx();
         y0_ = hwherepy();
         cells_ = int(max_) + 2;
@@ -108,6 +115,8 @@ private:
     bool edit(int code);
     void draw(bool cursor);
     void put_bg(int from, int to);
+    bool hanja();
+    int paste(int key);
     void back_to_start() { hgotopxy(x0_, y0_); }
 
     char* buf_;
@@ -237,6 +246,58 @@ void LineInput::draw(bool cursor) {
     drawn_ = std::max(drawn_, int(cur_) * 8 + w);
 }
 
+// The Hanja key: the hook gets the line and the cursor.
+bool LineInput::hanja() {
+    if (!_hookhanja) return false;
+    finish();
+    show(line_);
+    draw(false);
+    back_to_start();
+    std::string l = line_;
+    size_t c = cur_;
+    if (_hookhanja(l, c, max_) && l.size() <= max_) {
+        line_ = shown_form(l);
+        cur_ = std::min(c, line_.size());
+        show(line_);
+    }
+    back_to_start();
+    return true;
+}
+
+// The clipboard's text at the cursor: through the hook, or its first line cut to
+// the room left. Returns a key that ends the input, or 0.
+int LineInput::paste(int key) {
+    finish();
+    show(line_);
+    std::string utf8 = host::get().clipboard(key == keycode::MiddlePaste);
+    if (_hookpaste) {
+        draw(false);
+        back_to_start();
+        std::string l = line_;
+        size_t c = cur_;
+        int r = _hookpaste(l, c, max_, utf8);
+        if (l.size() <= max_) {
+            line_ = shown_form(l);
+            cur_ = std::min(c, line_.size());
+            show(line_);
+        }
+        back_to_start();
+        return r;
+    }
+    std::string t = johab::from_utf8(utf8.substr(0, utf8.find_first_of("\r\n")));
+    for (char& ch : t)
+        if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+    std::string out;
+    // As much of it as the field has room for, never half a character.
+    while (!t.empty() && !place(out, line_, cur_, t, _insertmode != 0, max_)) t.resize(prev_char(t, t.size()));
+    if (!t.empty()) {
+        line_ = out;
+        cur_ += t.size();
+        show(line_);
+    }
+    return 0;
+}
+
 int LineInput::run() {
     auto& a = automaton();
     a.clear();
@@ -272,6 +333,12 @@ int LineInput::run() {
             place(out, line_, cur_, a.preedit(), _insertmode != 0, max_);  // never longer than before
             show(a.composing() ? out : line_);
             continue;
+        }
+        if ((k == keycode::Hanja || k == keycode::F9) && hanja()) continue;
+        if (k == keycode::ctrl('V') || k == keycode::ShiftIns || k == keycode::MiddlePaste) {
+            int end = paste(k);
+            if (!end) continue;
+            k = end;
         }
         if (k != _key.enter && k != _key.cancel) {
             if (is_typed(ev)) { type(ev); continue; }

@@ -2,6 +2,9 @@
 // the line editor and the automaton both read.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "keycodes.h"
 
 // Line-editing keys (getxch codes). The type lives in a namespace because POSIX
@@ -38,6 +41,9 @@ struct State {
     void (*hookinsertmodetoggle)(bool) = nullptr;
     void (*hookhangulmodetoggle)(bool) = nullptr;
     void (*hookhgetln)(int*) = nullptr;
+    bool (*hookhanja)(std::string& line, size_t& cursor, size_t max) = nullptr;
+    int (*hookpaste)(std::string& line, size_t& cursor, size_t max, const std::string& utf8) = nullptr;
+    int startcursor = -1;
 };
 extern State state;
 // The start values of every switch, key and hook, the 2-set layout, and no key,
@@ -83,3 +89,18 @@ extern const alpha2han_t* const _alpha2hantbl390;
 inline void (*&_hookinsertmodetoggle)(bool insert) = hinput::state.hookinsertmodetoggle;
 inline void (*&_hookhangulmodetoggle)(bool hangul) = hinput::state.hookhangulmodetoggle;
 inline void (*&_hookhgetln)(int* key) = hinput::state.hookhgetln;
+// The Hanja hook: the Hanja key and F9 hand it the line being edited (Johab, the
+// syllable under composition finished) and the cursor (a byte offset); it may
+// change both, the line within `max` bytes, and returns true when it did. Without
+// it the two keys go to the key hook as any other.
+inline bool (*&_hookhanja)(std::string& line, size_t& cursor, size_t max) = hinput::state.hookhanja;
+// The paste hook: Ctrl+V, Shift+Insert (clipboard) and the middle button (primary
+// selection) hand it the line, the cursor and the pasted text (UTF-8). It returns 0
+// to go on editing the line as it left it, or a key code that then ends the input as
+// the key hook's codes do. Without it the first line of the text is put in at the
+// cursor, as Johab, cut to the room left.
+inline int (*&_hookpaste)(std::string& line, size_t& cursor, size_t max, const std::string& utf8) =
+    hinput::state.hookpaste;
+// The byte offset the cursor starts at in the next hgetln (once; -1: after the
+// text), as where a paste ended.
+inline int& _startcursor = hinput::state.startcursor;

@@ -20,7 +20,7 @@ struct KeyEvent {
 inline constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kCaps = 8;
 inline constexpr uint64_t kForever = UINT64_MAX;
 // A double click comes as a click followed by kDoubleClick at the second press.
-inline constexpr int kClick = 1, kDoubleClick = 2, kWheelUp = 3, kWheelDown = 4;
+inline constexpr int kClick = 1, kDoubleClick = 2, kWheelUp = 3, kWheelDown = 4, kMiddleClick = 5;
 
 class Host {
 public:
@@ -40,6 +40,11 @@ public:
     virtual void today(int& year, int& month, int& day) = 0;
     // Called once before the program exits.
     virtual void shutdown(int code) = 0;
+    // The desktop's clipboard as UTF-8 text ("" when it holds none); `primary`: the
+    // primary selection (what was last selected, pasted with the middle button).
+    virtual std::string clipboard(bool primary) { return ""; }
+    // Puts UTF-8 text on the clipboard.
+    virtual void set_clipboard(const std::string& utf8) {}
 };
 
 Host& get();

@@ -1,5 +1,10 @@
 #include "johab.h"
 
+#include <algorithm>
+#include <array>
+
+#include "johab_hanja.inc"
+
 namespace johab {
 namespace {
 
@@ -36,6 +41,19 @@ void put_utf8(std::string& out, uint32_t cp) {
 
 }  // namespace
 
+uint16_t hanja_from_unicode(uint32_t cp) {
+    // The 4,888 code points, sorted, with their places.
+    static const auto sorted = [] {
+        std::array<std::pair<uint32_t, uint16_t>, std::size(hanja_data::kCp)> a{};
+        for (size_t i = 0; i < a.size(); ++i) a[i] = {hanja_data::kCp[i], uint16_t(i)};
+        std::sort(a.begin(), a.end());
+        return a;
+    }();
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), std::pair<uint32_t, uint16_t>{cp, 0});
+    if (it == sorted.end() || it->first != cp) return 0;
+    return hanja_code(it->second);
+}
+
 uint32_t to_unicode(uint16_t code) {
     if (code & 0x8000 && (code >> 8) <= 0xD3) {
         int cho = (code >> 10 & 31), jung = (code >> 5 & 31), jong = code & 31;
@@ -56,6 +74,10 @@ uint32_t to_unicode(uint16_t code) {
         }
         if (cho == 1 && jung == 2 && jong == 1) return 0x3164;  // Hangul filler
         return 0;
+    }
+    if (in_hanja_rows(code)) {
+        int i = hanja_index(code);
+        return i < 0 ? 0 : hanja_data::kCp[i];
     }
     if ((code >> 8) < 0xD8 || (code >> 8) > 0xDE) return 0;  // the symbol rows
     for (size_t i = 0; i < kSymbolCount; ++i)

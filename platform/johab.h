@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "utf8.h"
 
@@ -33,7 +34,26 @@ inline constexpr int8_t kCompatInitial[30] = {0, 1, -1, 2, -1, -1, 3, 4, 5, -1, 
 inline constexpr int8_t kCompatFinal[30] = {1, 2, 3, 4, 5, 6, 7, 0, 8, 9, 10, 11, 12, 13, 14,
                                             15, 16, 17, 0, 18, 19, 20, 21, 22, 0, 23, 24, 25, 26, 27};
 
-// Johab code of a Unicode code point, or 0 when Johab has none. ASCII is not handled here.
+// The Hanja: Johab code of a code point (a compatibility ideograph gives the code
+// of the reading it stands for), or 0.
+uint16_t hanja_from_unicode(uint32_t cp);
+// True for a code in the Hanja rows (lead bytes 0xE0..0xF9), named or not.
+constexpr bool in_hanja_rows(uint16_t code) { return (code >> 8) >= 0xE0 && (code >> 8) <= 0xF9; }
+// The Hanja rows hold 188 codes a lead byte (trail bytes 0x31..0x7E, 0x91..0xFE),
+// 4,888 in all, in KS X 1001's order: a code's place in that order, or -1.
+inline constexpr int kHanjaCount = 4888;
+constexpr int hanja_index(uint16_t code) {
+    if (!in_hanja_rows(code)) return -1;
+    int t = code & 0xFF, col = t >= 0x31 && t <= 0x7E ? t - 0x31 : t >= 0x91 && t <= 0xFE ? t - 0x91 + 78 : -1;
+    return col < 0 ? -1 : ((code >> 8) - 0xE0) * 188 + col;
+}
+constexpr uint16_t hanja_code(int index) {
+    int t = index % 188;
+    return uint16_t((0xE0 + index / 188) << 8 | (t < 78 ? 0x31 + t : 0x91 + t - 78));
+}
+
+// Johab code of a Unicode code point, or 0 when Johab has none. ASCII is not handled
+// here. Hanja are not found while compiling (a J() literal cannot hold them).
 constexpr uint16_t from_unicode(uint32_t cp) {
     if (cp >= 0xAC00 && cp <= 0xD7A3) {
         uint32_t s = cp - 0xAC00;
@@ -51,7 +71,8 @@ constexpr uint16_t from_unicode(uint32_t cp) {
         if (kSymbols[mid].cp < cp) lo = mid + 1; else hi = mid;
     }
     if (lo < kSymbolCount && kSymbols[lo].cp == cp) return kSymbols[lo].code;
-    return 0;
+    if (std::is_constant_evaluated()) return 0;
+    return hanja_from_unicode(cp);
 }
 
 // Unicode code point of a 2-byte Johab code, or 0 when it names nothing.

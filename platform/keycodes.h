@@ -51,4 +51,10 @@ constexpr int ctrl_f(int n) { return extended(0x5E + n - 1); }
 constexpr int alt_f(int n) { return extended(0x68 + n - 1); }
 // Alt + the digit row's keys 1 .. = (scan codes 0x02 .. 0x0D).
 constexpr int alt_digit_row(int row_scan) { return extended(row_scan - 0x02 + 0x78); }
+
+// Keys the BIOS had no code for, in codes of the program's own: the Hanja key of a
+// Korean keyboard (its scan code there, 0xF1; Right Ctrl pressed alone gives it too),
+// Shift+Insert (the BIOS gave it as Insert), and the middle mouse button, which
+// pastes the primary selection.
+inline constexpr int Hanja = extended(0xF1), ShiftIns = extended(0xF2), MiddlePaste = extended(0xF3);
 }  // namespace keycode

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "keycodes.h"
 #include "mouse.h"
 
 namespace keys {
@@ -18,6 +19,17 @@ void expand(const host::KeyEvent& ev) {
         g_peeked.push_front(k);
     }
 }
+
+// The middle button pastes wherever a line is typed: it comes as a key of its own.
+bool middle_paste(host::KeyEvent& ev) {
+    if (ev.pointer != host::kMiddleClick) return false;
+    host::KeyEvent k;
+    k.code = keycode::MiddlePaste;
+    k.x = ev.x;
+    k.y = ev.y;
+    ev = k;
+    return true;
+}
 }  // namespace
 
 void read(host::KeyEvent& ev) {
@@ -30,6 +42,7 @@ void read(host::KeyEvent& ev) {
             host::get().wait_key(ev, host::kForever);
         }
         if (ev.close || ev.end) return;
+        if (middle_paste(ev)) return;
         if (ev.pointer) {
             expand(ev);
             continue;
@@ -44,7 +57,7 @@ bool waiting() {
     host::KeyEvent ev;
     host::get().present();
     while (host::get().wait_key(ev, 0)) {
-        if (!ev.pointer) {
+        if (!ev.pointer || middle_paste(ev)) {
             g_peeked.push_back(ev);
             return true;
         }

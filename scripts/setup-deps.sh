@@ -4,7 +4,7 @@
 # benchmarks, the window tests and the package checks need.
 set -e
 # to build and run the diary
-RUN_PKGS="build-essential cmake pkg-config libsdl2-dev libx11-dev libhangul-dev libhangul-data libadplug-dev \
+RUN_PKGS="build-essential cmake pkg-config libsdl2-dev libx11-dev libhangul-dev libhangul-data unicode-data libadplug-dev \
 libfreetype-dev unifont fonts-nanum fonts-unfonts-core libpng-dev libarchive-dev libsodium-dev"
 # the tests, benchmarks and checks besides
 PKGS="$RUN_PKGS clang git python3 googletest libgtest-dev \

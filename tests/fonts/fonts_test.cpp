@@ -178,7 +178,7 @@ TEST_P(HangulFont, HeaderAndOrder)
         << "codes not strictly ascending";
 }
 
-TEST_P(HangulFont, CoversSyllablesJamoAndSymbolRows)
+TEST_P(HangulFont, CoversSyllablesJamoSymbolAndHanjaRows)
 {
     const FontFile& f = font(GetParam());
     std::set<uint16_t> have(f.codes.begin(), f.codes.end());
@@ -189,7 +189,7 @@ TEST_P(HangulFont, CoversSyllablesJamoAndSymbolRows)
     for (uint32_t u = 0x3131; u <= 0x3163; ++u)
         if (!have.count(j(u)))
             missing.push_back(u);
-    for (unsigned code = 0xD800; code <= 0xDEFF; ++code)
+    for (unsigned code = 0xD800; code <= 0xF9FF; ++code)
         if (auto u = from_johab(static_cast<uint16_t>(code)); u && !have.count(code))
             missing.push_back(*u);
     EXPECT_TRUE(missing.empty()) << missing.size() << " code points missing, first U+"
@@ -212,6 +212,27 @@ TEST_P(HangulFont, EverySyllableIsDrawnInsideTheCell)
     }
     EXPECT_EQ(blank, 0) << "syllables drawn with (almost) no ink";
     EXPECT_EQ(blotted, 0) << "syllables that are mostly ink";
+}
+
+// Every Hanja of the Johab rows (KS X 1001's 4,888) has a glyph of its own with ink.
+TEST_P(HangulFont, EveryHanjaIsDrawn)
+{
+    const FontFile& f = font(GetParam());
+    int count = 0, blank = 0;
+    std::set<std::vector<uint8_t>> shapes;
+    for (unsigned code = 0xE000; code <= 0xF9FF; ++code) {
+        if (!from_johab(static_cast<uint16_t>(code)))
+            continue;
+        ++count;
+        auto g = f.glyph(static_cast<uint16_t>(code));
+        ASSERT_TRUE(g) << "no glyph for 0x" << std::hex << code;
+        blank += ink(*g) < 8;
+        shapes.insert(*g);
+    }
+    EXPECT_EQ(count, 4888);
+    EXPECT_EQ(blank, 0) << "Hanja drawn with (almost) no ink";
+    // A character repeated under another reading shares its shape; the rest differ.
+    EXPECT_GT(shapes.size(), 4400u);
 }
 
 TEST_P(HangulFont, SymbolsAreFullWidthAndLinesMeet)

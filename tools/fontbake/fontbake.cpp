@@ -179,7 +179,7 @@ uint16_t ucs_to_johab(Iconv& cv, uint32_t ucs)
 }
 
 // Every code a Hangul font holds: syllables and jamo by arithmetic (checked against iconv
-// both ways), then the symbol rows as iconv maps them.
+// both ways), then the symbol and Hanja rows as iconv maps them.
 std::vector<Code> hangul_code_set()
 {
     Iconv dec("UTF-32LE", "JOHAB");
@@ -211,12 +211,18 @@ std::vector<Code> hangul_code_set()
     for (int v = 0; v < 21; ++v)
         add_checked(johab_of(1, kJungCode[v], 1), 0x314F + v);
 
-    for (unsigned lead = 0xD8; lead <= 0xDE; ++lead)
+    // The symbol rows, then the Hanja rows (KS X 1001's 4,888).
+    int hanja = 0;
+    for (unsigned lead = 0xD8; lead <= 0xF9; ++lead)
         for (unsigned trail = 0x31; trail <= 0xFE; ++trail) {
             uint16_t j = static_cast<uint16_t>(lead << 8 | trail);
-            if (uint32_t u = johab_to_ucs(dec, j))
+            if (uint32_t u = johab_to_ucs(dec, j)) {
                 codes.push_back({j, u});
+                hanja += lead >= 0xE0;
+            }
         }
+    if (hanja != 4888)
+        die("iconv gives " + std::to_string(hanja) + " Hanja in Johab, not 4888");
     std::sort(codes.begin(), codes.end(),
               [](const Code& a, const Code& b) { return a.johab < b.johab; });
     for (size_t i = 1; i < codes.size(); ++i)
@@ -437,6 +443,8 @@ private:
 
 struct Stats {
     int from_ttf = 0, from_unifont = 0, shifted = 0, cropped = 0;
+    // The Hanja rows: drawn by the style's own font, its symbols font, or unifont.
+    int hanja_main = 0, hanja_symbols = 0, hanja_unifont = 0;
 };
 
 // Puts a rendered glyph into the cell: centred on its advance, on the baseline, and moved
@@ -573,6 +581,8 @@ Baked bake_hangul(const Style& s, const std::vector<Code>& codes,
                 if (!empty(placed)) {
                     cell = placed;
                     ++st.from_ttf;
+                    if (c.johab >= 0xE000)
+                        ++(main && tt == &*main ? st.hanja_main : st.hanja_symbols);
                 }
             }
             if (verbose && (st.shifted != before.shifted || st.cropped != before.cropped))
@@ -588,10 +598,21 @@ Baked bake_hangul(const Style& s, const std::vector<Code>& codes,
                 die(buf);
             }
             ++st.from_unifont;
+            if (c.johab >= 0xE000) {
+                if (!main)
+                    ++st.hanja_main;
+                else
+                    ++st.hanja_unifont;
+            }
         }
         out.codes.push_back(c.johab);
         out.cells.push_back(*cell);
     }
+    // Where the Hanja come from, always told: a source font may lack them.
+    const std::string own = main ? s.source : "unifont";
+    std::printf("fontbake: %s: 4888 Hanja: %d from %s, %d from %s, %d from unifont\n", s.name.c_str(),
+                st.hanja_main, own.c_str(), st.hanja_symbols,
+                s.symbols.empty() ? "no symbols font" : s.symbols.c_str(), st.hanja_unifont);
     if (verbose)
         std::fprintf(stderr, "%s: %zu glyphs, %d from %s, %d from unifont, %d moved inside "
                              "the cell, %d cropped\n",

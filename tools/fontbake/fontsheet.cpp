@@ -215,6 +215,7 @@ int main(int argc, char** argv)
         "ABCabc 0123 !?% 값 읽 뷁 쀍 똠 햏 꽹",
         "빨랑 내돈 백원 갚어 이지지배야 ~",
         "┌─┬─┐│├┼┤└┴┘ ㉠㉮ ½ αβγ АБВ あア ＡＢＣ",
+        "大韓民國 韓國 日記 樂樂 李 金 龜 鬱 驪 麗 黴 廳 讀",
     };
     std::vector<std::string> js;
     for (const auto& s : samples)
