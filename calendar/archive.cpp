@@ -273,6 +273,8 @@ int save_under_name() {
     _hookinsertmodetoggle = hookinsertmodetoggle_imsi;
     _hookhangulmodetoggle = hookhangulmodetoggle_imsi;
     _hookhgetln = ctrlkey_proc_imsi;
+    _hookhanja = nullptr;
+    _hookpaste = nullptr;
 
     whole_screen();
     uint8_t* under = Screen_save(200, 300, 595, 368);

@@ -21,6 +21,8 @@ void install_empty_hooks() {
     _hookinsertmodetoggle = hookinsertmodetoggle_imsi;
     _hookhangulmodetoggle = hookhangulmodetoggle_imsi;
     _hookhgetln = ctrlkey_proc_imsi;
+    _hookhanja = nullptr;
+    _hookpaste = nullptr;
 }
 
 void field_copy(char* out, size_t out_size, const char* field, size_t field_size) {
@@ -89,6 +91,8 @@ void Input_Password(int mode) {
     auto* old_insert = _hookinsertmodetoggle;
     auto* old_hangul = _hookhangulmodetoggle;
     auto* old_ctrl = _hookhgetln;
+    auto* old_hanja = _hookhanja;
+    auto* old_paste = _hookpaste;
     install_empty_hooks();
     uint8_t* under = Screen_save(137, 160, 537, 360);
     for (;;) {
@@ -131,6 +135,8 @@ void Input_Password(int mode) {
     _hookinsertmodetoggle = old_insert;
     _hookhangulmodetoggle = old_hangul;
     _hookhgetln = old_ctrl;
+    _hookhanja = old_hanja;
+    _hookpaste = old_paste;
     hputimage(137, 160, under);
     farfree(under);
 }

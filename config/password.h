@@ -23,7 +23,8 @@ void Pass_On_Off(int px, int py, const void* screen);
 void hookinsertmodetoggle_imsi(bool insert);
 void hookhangulmodetoggle_imsi(bool hangul);
 void ctrlkey_proc_imsi(int* key);
-// Points the library's three input hooks at the empty ones.
+// Points the library's three input hooks at the empty ones and takes away the
+// Hanja and paste hooks (a prompt then pastes one line itself).
 void install_empty_hooks();
 
 // Masked entry of a password into buf (9 bytes: at most 8 characters and a NUL).

@@ -11,11 +11,13 @@
 #include "media/scenes.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/hanja.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
+#include "ui/candidates.h"
 #include "ui/scenery.h"
 
 int date_check = 1;
@@ -67,10 +69,25 @@ void icon_insert(bool on) { ViewPCX256(258, 1, on ? "SOCKWRIT.ZIC" : "BURIWRIT.Z
 void icon_layout() { ViewPCX256(388, 33, _alpha2hantbl == _alpha2hantbl2 ? "TWOBUL.ZIC" : "SEBUL.ZIC"); }
 void icon_mistyping() { ViewPCX256(505, 33, _allowmistyping ? "FALSEOK.ZIC" : "FALSENO.ZIC"); }
 
+// The Hanja key: the syllables before the cursor become the Hanja chosen from
+// the list, byte for byte in their place.
+bool hanja_hook(std::string& line, size_t& cursor, size_t) {
+    std::vector<hanja::Candidate> c = hanja::candidates(std::string_view(line).substr(0, cursor));
+    if (c.empty()) return false;
+    const int x0 = _CW->x1 + hwherepx(), y0 = _CW->y1 + hwherepy();
+    // the list opens under the first syllable of the longest word
+    int i = hanja_choose(x0 + int(cursor - c[0].reading.size()) * 8, y0, c);
+    if (i < 0) return false;
+    const hanja::Candidate& k = c[size_t(i)];
+    line.replace(cursor - k.reading.size(), k.hanja.size(), k.hanja);
+    return true;
+}
+
 void install_hooks() {
     _hookinsertmodetoggle = hookinsertmodetoggle;
     _hookhangulmodetoggle = hookhangulmodetoggle;
     _hookhgetln = ctrlkey_proc;
+    _hookhanja = hanja_hook;
     _key.cancel = keycode::ctrl('L');
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "../platform/audio.h"
@@ -39,6 +41,13 @@ HeadlessHost::HeadlessHost(const Options& o) : opt_(o) {
         wav_ = std::fopen(opt_.audio.c_str(), "wb");
         if (wav_) wav_header(wav_, 0);
         else std::fprintf(stderr, "cannot write %s\n", opt_.audio.c_str());
+    }
+    if (!opt_.clipboard.empty()) {
+        // a file not there yet is an empty clipboard
+        std::ifstream f(opt_.clipboard, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        clip_ = ss.str();
     }
 }
 
@@ -136,6 +145,11 @@ void HeadlessHost::today(int& y, int& m, int& d) {
 void HeadlessHost::shutdown(int) {
     if (shut_) return;
     shut_ = true;
+    if (!opt_.clipboard.empty()) {
+        std::ofstream f(opt_.clipboard, std::ios::binary | std::ios::trunc);
+        f << clip_;
+        if (!f.flush()) std::fprintf(stderr, "cannot write the clipboard to %s\n", opt_.clipboard.c_str());
+    }
     if (!opt_.shots.empty()) {
         std::string p = opt_.shots + "/final.png";
         screen::save_png(p.c_str());

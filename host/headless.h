@@ -17,6 +17,8 @@ public:
         int year = 0, month = 0, day = 0;  // 0: the real date
         bool exit_when_out_of_keys = true;  // exit code 3 when the script runs out
         bool audio_always_on = false;       // never stop the audio device (for comparison)
+        std::string clipboard;  // file whose UTF-8 text the clipboard holds at start and
+                                // gets back at exit; "" for an empty clipboard of its own
     };
     explicit HeadlessHost(const Options& o);
     ~HeadlessHost() override;
@@ -38,6 +40,9 @@ public:
     void sleep_until_us(uint64_t t) override;
     void today(int& y, int& m, int& d) override;
     void shutdown(int code) override;
+    // One clipboard stands for both the clipboard and the primary selection.
+    std::string clipboard(bool) override { return clip_; }
+    void set_clipboard(const std::string& utf8) override { clip_ = utf8; }
 
 private:
     void run_directives();
@@ -51,4 +56,5 @@ private:
     bool shut_ = false;
     bool audio_on_ = false;
     int audio_starts_ = 0;
+    std::string clip_;
 };

@@ -1,5 +1,5 @@
 // marubyeol-headless --home DIR [--data DIR] [--date YYYY-MM-DD] [--keys FILE|-]
-//                    [--shots DIR] [--audio FILE.wav] [--audio-always-on]
+//                    [--shots DIR] [--audio FILE.wav] [--audio-always-on] [--clipboard FILE]
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +25,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: marubyeol-headless --home DIR [--data DIR] [--date YYYY-MM-DD] [--keys FILE|-]\n"
     "                          [--shots DIR] [--audio FILE.wav] [--audio-always-on]\n"
+    "                          [--clipboard FILE]\n"
     "The diary without a window, driven by a key script. See marubyeol-headless(1).\n";
 
 int usage() {
@@ -41,7 +42,7 @@ std::string absolute(const std::string& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string home_dir, data, date, keys, shots, audio;
+    std::string home_dir, data, date, keys, shots, audio, clipboard;
     bool always_on = false;  // the audio device never stops: a stream to compare with
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         bool ok = (a == "--home" && val(home_dir)) || (a == "--data" && val(data)) ||
                   (a == "--date" && val(date)) || (a == "--keys" && val(keys)) ||
                   (a == "--shots" && val(shots)) || (a == "--audio" && val(audio)) ||
+                  (a == "--clipboard" && val(clipboard)) ||
                   (a == "--audio-always-on" && (always_on = true));
         if (!ok) return usage();
     }
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
     o.shots = absolute(shots);
     o.audio = absolute(audio);
     o.audio_always_on = always_on;
+    o.clipboard = absolute(clipboard);
     if (!o.shots.empty()) ::mkdir(o.shots.c_str(), 0700);
     std::string data_dir = absolute(home::choose_data_dir(absolute(data)));
     dos::set_data_dir(data_dir);

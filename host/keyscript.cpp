@@ -21,7 +21,7 @@ constexpr Named kNamed[] = {
     {"F7", keycode::F7},         {"F8", keycode::F8},         {"F9", keycode::F9},         {"F10", keycode::F10},
     {"F11", keycode::F11},       {"F12", keycode::F12},       {"Ctrl+Left", keycode::CtrlLeft},
     {"Ctrl+Right", keycode::CtrlRight}, {"Ctrl+Home", keycode::CtrlHome}, {"Ctrl+End", keycode::CtrlEnd},
-    {"Shift+Tab", keycode::ShiftTab},
+    {"Shift+Tab", keycode::ShiftTab}, {"Hanja", keycode::Hanja}, {"Shift+Ins", keycode::ShiftIns},
 };
 
 // One hour of clock ticks: the longest single wait.
@@ -100,6 +100,14 @@ bool parse(const std::string& t, std::vector<Item>& out, std::string& error) {
                 continue;
             }
             int cx = 0, cy = 0;
+            if (pointer_at(name, "MiddleClick", cx, cy, error)) {
+                if (cx < 0) return false;
+                it.key.pointer = host::kMiddleClick;
+                it.key.x = cx;
+                it.key.y = cy;
+                out.push_back(it);
+                continue;
+            }
             bool dbl = pointer_at(name, "DoubleClick", cx, cy, error);
             if (dbl || pointer_at(name, "Click", cx, cy, error)) {
                 if (cx < 0) return false;

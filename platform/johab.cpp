@@ -137,6 +137,16 @@ bool valid_utf8(std::string_view s, bool cut_end) {
     return true;
 }
 
+std::string_view cut(std::string_view s, size_t max) {
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t len = is_lead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+        if (i + len > max) break;
+        i += len;
+    }
+    return s.substr(0, i);
+}
+
 bool valid(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);

@@ -89,6 +89,8 @@ std::string to_utf8(std::string_view jb);
 // True when the bytes are strict UTF-8 (no overlong forms, no surrogates); with
 // `cut_end`, an incomplete sequence at the very end is allowed (a file cut short).
 bool valid_utf8(std::string_view s, bool cut_end = false);
+// The longest start of the Johab text within `max` bytes that ends on a character's end.
+std::string_view cut(std::string_view jb, size_t max);
 // True when the bytes are well-formed Johab (no lone lead byte, no unknown code).
 bool valid(std::string_view jb);
 

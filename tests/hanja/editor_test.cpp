@@ -1,0 +1,82 @@
+// Hanja through the whole program: the Hanja key in the title and the editor, the
+// list, what is stored, and what the cursor and deletion do with a Hanja.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "config/records.h"
+#include "diary/entry.h"
+#include "platform/hanja.h"
+#include "platform/johab.h"
+#include "tests/support/harness.h"
+
+using testing_support::run_harness;
+
+namespace {
+std::string jb(const char* utf8) { return johab::from_utf8(utf8); }
+
+std::string ready_home(int font_figure = -1) {
+    std::string home = testing_support::fresh_home() + "/h";
+    ::mkdir(home.c_str(), 0700);
+    testing_support::write_ready_home(home, 0);
+    if (font_figure >= 0) {
+        config_data.font_figure = int16_t(font_figure);
+        testing_support::write_settings(home);
+    }
+    return home;
+}
+
+// Opens today's page, types the title and the keys, stores and quits.
+std::string write_and_store(const std::string& title, const std::string& keys) {
+    return "{Enter}{Right}{Enter}" + title + "{Enter}" + keys +
+           "{Esc}{Down}{Down}{Down}{Down}{Enter}{Left}{Up}{Enter}";
+}
+
+EntryFile stored(const std::string& home, const char* name) {
+    EntryFile e;
+    EXPECT_TRUE(entry_load_path(home + "/DATA/" + name, e)) << name;
+    return e;
+}
+
+uint16_t code_at(const std::string& s, size_t i) {
+    return uint16_t(static_cast<unsigned char>(s[i]) << 8 | static_cast<unsigned char>(s[i + 1]));
+}
+}  // namespace
+
+// The shots land where the tests' shots go, to be looked at.
+std::string shots_dir() {
+    std::string p = testing_support::shot_path("x");
+    return p.substr(0, p.rfind('/'));
+}
+
+// 한 typed and converted is stored as a Johab Hanja read 한; the longest word goes
+// first (대한민국 to 大韓民國), digits choose on a page, Esc leaves the text, and
+// the title converts too. In two fonts: the bitmap one and a Myeongjo.
+TEST(HanjaEditor, ConvertStoreAndLeave) {
+    for (auto [figure, tag] : {std::pair{2, "gd1"}, std::pair{4, "md1"}}) {
+        std::string home = ready_home(figure);
+        std::string t = std::string("-") + tag + "}";
+        std::string keys =
+            "gks{Hanja}{shot hanja-list" + t + "{Enter}{Enter}"          // 한 -> 韓 (the first of the list)
+            "eogksalsrnr{Hanja}{shot hanja-word" + t + "{Enter}{Enter}"  // 대한민국 -> 大韓民國
+            "gks{F9}2{Enter}"                                           // the second: 漢
+            "dlf{Hanja}{Esc}{Enter}"                                    // 일, left as it was
+            "rlfdl{Hanja}{PgDn}{PgUp}{Down}{Enter}{shot hanja-editor" + t;  // 길이: the second candidate
+        ASSERT_EQ(run_harness(home, write_and_store("dlfrl{Hanja}{Enter}", keys), shots_dir(), "--date 1997-03-30"), 0);
+        EntryFile e = stored(home, "19970330");
+        ASSERT_GE(e.lines.size(), 5u);
+        ASSERT_EQ(e.lines[0].size(), 2u);
+        uint16_t h = code_at(e.lines[0], 0);
+        EXPECT_GE(johab::hanja_index(h), 0);
+        EXPECT_EQ(hanja::reading(h), code_at(jb("한"), 0));
+        EXPECT_EQ(johab::to_utf8(e.lines[0]), "韓");
+        EXPECT_EQ(johab::to_utf8(e.lines[1]), "大韓民國");
+        EXPECT_EQ(johab::to_utf8(e.lines[2]), "漢");
+        EXPECT_EQ(johab::to_utf8(e.lines[3]), "일");
+        EXPECT_TRUE(hanja::has_hanja(e.lines[4]));
+        EXPECT_EQ(hanja::readings_of(e.lines[4]), jb("길이"));
+        std::string title = entry_title(e.head);
+        EXPECT_EQ(johab::to_utf8(title.substr(0, title.find_last_not_of(' ') + 1)), "日記");
+    }
+}
