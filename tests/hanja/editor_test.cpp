@@ -35,7 +35,7 @@ std::string write_and_store(const std::string& title, const std::string& keys) {
 
 EntryFile stored(const std::string& home, const char* name) {
     EntryFile e;
-    EXPECT_TRUE(entry_load_path(home + "/DATA/" + name, e)) << name;
+    EXPECT_EQ(entry_read_path(home + "/DATA/" + name, e), kEntryOk) << name;
     return e;
 }
 
