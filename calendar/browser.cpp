@@ -213,7 +213,8 @@ void choice_date_at(int y, int m, int hx, int hy) {
         put_cursor(hx, hy);
         int key;
         {
-            mouse::Scope pointer(&g_day_site, day_keys);
+            // a double click whose first click opened the days from the month view
+            mouse::Scope pointer(&g_day_site, day_keys, &g_month_site);
             key = getch();
         }
         hputimage(kCellW * hx, kCellH * hy, under);

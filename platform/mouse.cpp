@@ -6,12 +6,17 @@ Scope* g_top = nullptr;
 const void* g_click_site = nullptr;  // the site of the last click taken
 }
 
-Scope::Scope(const void* site, Translator t) : site_(site), t_(std::move(t)), outer_(g_top) { g_top = this; }
+Scope::Scope(const void* site, Translator t, const void* continues)
+    : site_(site), continues_(continues), t_(std::move(t)), outer_(g_top) {
+    g_top = this;
+}
 Scope::~Scope() { g_top = outer_; }
 
 std::vector<int> translate(const host::KeyEvent& ev) {
     for (Scope* s = g_top; s; s = s->outer_) {
-        if (ev.pointer == host::kDoubleClick && s->site_ != g_click_site) continue;
+        if (ev.pointer == host::kDoubleClick && s->site_ != g_click_site &&
+            (!s->continues_ || s->continues_ != g_click_site))
+            continue;
         std::vector<int> keys = s->t_(ev);
         if (keys.empty()) continue;
         if (ev.pointer == host::kClick) g_click_site = s->site_;

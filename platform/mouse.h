@@ -17,16 +17,18 @@ using Translator = std::function<std::vector<int>(const host::KeyEvent&)>;
 
 // Installs a translator until the scope ends; the one installed before it gets
 // the events this one leaves (empty result). `site` names the waiting point: a
-// double click counts only at the site that took its first click.
+// double click counts only at the site that took its first click, or at one that
+// `continues` that site (a screen that a first click there opened).
 class Scope {
 public:
-    Scope(const void* site, Translator t);
+    Scope(const void* site, Translator t, const void* continues = nullptr);
     ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
 private:
     const void* site_;
+    const void* continues_;
     Translator t_;
     Scope* outer_;
     friend std::vector<int> translate(const host::KeyEvent& ev);

@@ -5,9 +5,11 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "diary/entry.h"
 #include "tests/support/harness.h"
 
 using testing_support::click;
@@ -41,6 +43,12 @@ std::vector<uint8_t> screen_after(const std::string& script, const std::string& 
     std::string home = base + "/" + tag, shots = base + "/" + tag + "-shots";
     ::mkdir(home.c_str(), 0700);
     testing_support::write_ready_home(home, 0);
+    // an entry on 15 December, the calendar's cell (2, 2), so that opening that day shows
+    EntryFile e;
+    std::memcpy(e.head.title, "mouse", 5);
+    e.lines = {"a day opened by the mouse"};
+    ::mkdir((home + "/DATA").c_str(), 0700);
+    testing_support::write_file(home + "/DATA/" + entry_name(entry_number(2026, 12, 15, 1)), entry_image(e));
     int rc = run_harness(home, "{Enter}" + script + "{shot s}", shots, "--date 2026-12-23");
     EXPECT_EQ(rc, 3) << tag << ": " << script;  // it waits for the next key
     std::vector<uint8_t> px = rgba(shots + "/s.png");
