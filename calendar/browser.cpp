@@ -194,9 +194,9 @@ void Save_File_Text(int hx, int hy, int year, int moon) { Bark_Master(resolve_da
 void choice_edit(int hx, int hy, int year, int moon) { Dragon_Edit(resolve_day(hx, hy, year, moon)); }
 void Insert_File(int hx, int hy, int year, int moon) { add_entry(resolve_day(hx, hy, year, moon)); }
 
-void choice_date(int y, int m) { choice_date_at(y, m, 0, 0); }
+void choice_date(int& y, int& m) { choice_date_at(y, m, 0, 0); }
 
-void choice_date_at(int y, int m, int hx, int hy) {
+void choice_date_at(int& y, int& m, int hx, int hy) {
     bool quit = false;
     // The mouse: a click moves the lens to its cell, a second click or a double click
     // there chooses it; the wheel leaves for the month view and pages the months.
@@ -230,6 +230,13 @@ void choice_date_at(int y, int m, int hx, int hy) {
                 whole_screen();
                 special(60, 150, 4);
                 grid_window();
+                break;
+            case scan::F3:
+                // the search, as in the month view, which then shows the month of
+                // the last entry looked at
+                whole_screen();
+                search_calendar(y, m);
+                quit = true;
                 break;
             case scan::Ins: command = 'I'; break;
             case scan::Del: command = 'D'; break;
@@ -334,7 +341,12 @@ void qd_calender(int px, int py) {
             today(year, month);
             redraw = true;
             break;
-        case keycode::Enter: choice_date(year, month); break;
+        case keycode::Enter: {
+            const int shown_year = year, shown_month = month;
+            choice_date(year, month);
+            redraw = year != shown_year || month != shown_month;
+            break;
+        }
         case 'Y': case 'y': {
             // the year at a glance; a day chosen there opens in the day selection
             struct date t;
@@ -346,7 +358,9 @@ void qd_calender(int px, int py) {
             month = pick.month;
             redraw_month(year, month);
             DayCell cell = day_cell(year, month, pick.day);
+            const int shown_year = year, shown_month = month;
             choice_date_at(year, month, cell.col, cell.row > 4 ? 4 : cell.row);
+            redraw = year != shown_year || month != shown_month;
             break;
         }
         case keycode::Esc: quit = true; break;

@@ -8,10 +8,12 @@
 void cal_main(int px, int py);
 // The month view; pages through months and years.
 void qd_calender(int px, int py);
-// The day selection of one month, the board and grid window already up.
-void choice_date(int y, int m);
+// The day selection of one month, the board and grid window already up. F3 there
+// searches and leaves the days; y and m then hold the month of the last entry
+// looked at, for the month view to show.
+void choice_date(int& y, int& m);
 // The same with the lens starting on the cell (hx, hy).
-void choice_date_at(int y, int m, int hx, int hy);
+void choice_date_at(int& y, int& m, int hx, int hy);
 // The overlap dialog of a cell holding two days; returns the chosen day.
 int Choice(int one, int two);
 

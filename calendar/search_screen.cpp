@@ -53,11 +53,16 @@ bool ask_words() {
     _CW->forecolor = 15;
     _hangulmode = 1;  // Hangul first, as every prompt of the diary
     hgotopxy(158, 276);
+    // new words each time, and Esc leaves, whatever key the editor last made the cancel
+    g_query[0] = 0;
+    const int cancel = _key.cancel;
+    _key.cancel = keycode::Esc;
     int key = hgetln(g_query, kQueryMax);
+    _key.cancel = cancel;
     _hangulmode = mode;
     hsetoutputmode(_putORfont16);
     _CW->backcolor = back;
-    if (key == _key.cancel) return false;
+    if (key == keycode::Esc) return false;
     sound_choice();
     return !search_parse(g_query).empty();
 }

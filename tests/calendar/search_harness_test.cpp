@@ -56,3 +56,26 @@ TEST(SearchHarness, FindViewAndBackToTheMonthLookedAt) {
     EXPECT_GT(shot_pixels(after, 164 + 240 + 5, 209 + 80 + 5, 164 + 240 + 20, 209 + 80 + 17, 70), 5);
     EXPECT_EQ(shot_pixels(shots + "/month.png", 164 + 240 + 5, 209 + 80 + 5, 164 + 240 + 20, 209 + 80 + 17, 70), 0);
 }
+
+TEST(SearchHarness, EscLeavesThePromptAfterTheEditorAndF3WorksInTheDays) {
+    std::string h = home();
+    std::string shots = h + "/shots";
+    ::mkdir(shots.c_str(), 0700);
+    testing_support::write_ready_home(h, 0, "tester", "12345");
+    put_entry(1996, 8, 15, 1, entry_file(jb("여름 바다"), {jb("바닷가에서 수영을 했다")}));
+    put_entry(1997, 3, 5, 1, entry_file(jb("봄날"), {jb("첫 줄")}));
+    const std::string script =
+        "{Enter}{Right}{Enter}x{Enter}y{Esc}"               // the editor, used and left
+        "{Down}{Enter}{shot month}"                          // the calendar at March 1997
+        "{F3}qkek{Esc}{shot left}"                           // Esc leaves the prompt
+        "{Enter}{F3}{shot empty}qkek{Enter}{Enter}{Esc}{Esc}{shot after}"  // F3 in the days
+        "{Esc}{Esc}{Down}{Down}{Enter}{Enter}";              // leave, quit without storing
+    testing_support::run_harness(h, script, shots, "--date 1997-03-30");
+    for (const char* s : {"month", "left", "empty", "after"}) ASSERT_TRUE(exists(shots + "/" + s + ".png")) << s;
+    // the prompt's box is gone and the month is as it was
+    EXPECT_EQ(shot_pixels(shots + "/left.png", 150, 250, 490, 298, 244), shot_pixels(shots + "/month.png", 150, 250, 490, 298, 244));
+    // a new prompt starts empty: no letters in its field
+    EXPECT_EQ(shot_pixels(shots + "/empty.png", 158, 276, 450, 292, 15), 0);
+    // leaving the results from the days shows August 1996, its 15th in the colour of one entry
+    EXPECT_GT(shot_pixels(shots + "/after.png", 164 + 240 + 5, 209 + 80 + 5, 164 + 240 + 20, 209 + 80 + 17, 70), 5);
+}
