@@ -73,6 +73,7 @@ const char* const* const kSet3[] = {kSet3Page1, kSet3Page2, kSet3Page3, kSet3Pag
 
 // Help set 4.
 const char* const kSet4Page1[] = {
+    J(""),  // with the lines below, enough to scroll the helper's picture out whole
     J("                                                 "),
     J("                                                 "),
     J("                                                 "),

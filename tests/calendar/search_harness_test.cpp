@@ -33,7 +33,7 @@ TEST(SearchHarness, FindViewAndBackToTheMonthLookedAt) {
         "{Down}{shot moved}{End}{shot end}"                 // the list scrolls to the 14th
         "{Esc}{shot after}"                                 // back to the calendar at that month
         "{F3}{Bksp}{Bksp}{Bksp}{Bksp}ckwdmf{Enter}{shot none}{Enter}"  // 찾을: nothing
-        "{F1}{Enter}{Enter}{shot help}{Enter}{Enter}{Enter}{Esc}";
+        "{F1}{Enter}{shot help1}{Enter}{shot help}{Enter}{Enter}{Enter}{Esc}";
     testing_support::run_harness(h, script, shots, "--date 1997-03-30");
     for (const char* s : {"month", "prompt", "results", "viewed", "back", "moved", "end", "after", "none", "help"})
         ASSERT_TRUE(exists(shots + "/" + s + ".png")) << s;
@@ -55,6 +55,10 @@ TEST(SearchHarness, FindViewAndBackToTheMonthLookedAt) {
     const std::string after = shots + "/after.png";
     EXPECT_GT(shot_pixels(after, 164 + 240 + 5, 209 + 80 + 5, 164 + 240 + 20, 209 + 80 + 17, 70), 5);
     EXPECT_EQ(shot_pixels(shots + "/month.png", 164 + 240 + 5, 209 + 80 + 5, 164 + 240 + 20, 209 + 80 + 17, 70), 0);
+    // the help's first page: the helper's picture has scrolled out of the text window
+    // (83, 202)-(587, 329) whole, its top rows are the window's own colour
+    const int window_area = (587 - 83 + 1) * 8;
+    EXPECT_EQ(shot_pixels(shots + "/help1.png", 83, 202, 587, 209, 151), window_area);
 }
 
 TEST(SearchHarness, EscLeavesThePromptAfterTheEditorAndF3WorksInTheDays) {
