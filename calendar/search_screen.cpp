@@ -27,7 +27,7 @@ constexpr int kQueryMax = 36;
 
 // Colours by their palette roles.
 constexpr int kFrame = 164, kFill = 160, kTitleBar = 134, kRow = 151, kRowChosen = 224, kMark = 128;
-constexpr int kDate = 75, kNumber = 69, kTitle = 15, kLine = 92, kHint = 87;
+constexpr int kDate = 75, kNumber = 69, kTitle = 15, kLine = 92, kHint = 87, kMarkRead = 82;
 
 char g_query[kQueryMax + 1] = "";
 
@@ -76,7 +76,7 @@ std::string date_of(const EntryRef& r) {
 // A line with its found words on marks.
 void marked_line(int x, int y, const std::string& line, const std::vector<SearchSpan>& spans) {
     for (const SearchSpan& s : spans)
-        hsolidbarpxy(x + 8 * int(s.begin) - 1, y - 1, x + 8 * int(s.end) - 1 + 1, y + 16, kMark);
+        hsolidbarpxy(x + 8 * int(s.begin) - 1, y - 1, x + 8 * int(s.end) - 1 + 1, y + 16, s.by_reading ? kMarkRead : kMark);
     text(x, y, kLine, line);
     for (const SearchSpan& s : spans) text(x + 8 * int(s.begin), y, 15, line.substr(s.begin, s.end - s.begin));
 }
@@ -89,6 +89,9 @@ void draw_row(int r, const SearchHit& h, bool chosen) {
     text(124, y + 2, kNumber, std::to_string(h.ref.index));
     text(148, y + 2, kTitle, h.title);
     marked_line(52, y + 18, h.line, h.spans);
+    // words found written in Hanja: told at the row's end
+    if (std::any_of(h.spans.begin(), h.spans.end(), [](const SearchSpan& s) { return s.by_reading; }))
+        text(kRight - 16 - 8 * 12, y + 2, kHint, J("(한자로 찾음)"));
 }
 
 void draw_panel(const std::vector<SearchHit>& hits, size_t top, size_t chosen) {

@@ -6,6 +6,7 @@
 #include "cli/common.h"
 #include "config/records.h"
 #include "platform/dos.h"
+#include "platform/hanja.h"
 #include "platform/johab.h"
 
 namespace cli {
@@ -112,8 +113,15 @@ int search_main(const Context& c, const std::vector<std::string>& args) {
     size_t n = search_diary(
         q,
         [&](const SearchHit& h) {
-            std::fprintf(c.out, "%s %d %s: %s\n", date_text(h.ref).c_str(), h.ref.index, shown_title(h.title).c_str(),
-                         johab::to_utf8(h.line).c_str());
+            // words found written in Hanja are told after the line: [韓國 = 한국]
+            std::string read;
+            for (const SearchSpan& s : h.spans)
+                if (s.by_reading) {
+                    std::string w = h.line.substr(s.begin, s.end - s.begin);
+                    read += " [" + johab::to_utf8(w) + " = " + johab::to_utf8(hanja::readings_of(w)) + "]";
+                }
+            std::fprintf(c.out, "%s %d %s: %s%s\n", date_text(h.ref).c_str(), h.ref.index, shown_title(h.title).c_str(),
+                         johab::to_utf8(h.line).c_str(), read.c_str());
         },
         &unreadable);
     // an entry that could not be searched is named, as export names it

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/dos.h"
+#include "platform/hanja.h"
 #include "platform/johab.h"
 
 namespace {
@@ -66,8 +67,8 @@ bool unfinished_matches(const SearchUnit& q, const SearchUnit& t, const SearchUn
 
 bool unit_matches(const SearchUnit& q, bool last, const SearchUnit& t, const SearchUnit* next) {
     if (is_lone_initial(q)) return (is_syllable(t) && t.cho == q.cho) || t.code == q.code;
-    if (last && is_syllable(q)) return unfinished_matches(q, t, next);
-    return t.code == q.code;
+    if (last && is_syllable(q) && q.code != t.code) return unfinished_matches(q, t, next);
+    return t.code == q.code || (t.reading && t.reading == q.code);
 }
 
 // A query word that is a whole tag: '#' and tag characters only.
@@ -118,8 +119,10 @@ void search_units(std::string_view jb, std::vector<SearchUnit>& out) {
             uint16_t code = uint16_t(c << 8 | static_cast<unsigned char>(jb[i + 1]));
             u.code = code;
             u.len = 2;
-            if (c <= 0xD3) {  // the Hangul rows: initial, medial and final in five bits each
-                int cho = (code >> 10) & 31, jung = (code >> 5) & 31, jong = code & 31;
+            // a Hanja counts as the syllable it is read as, beside its own code
+            uint16_t sound = c <= 0xD3 ? code : (u.reading = hanja::reading(code));
+            if (sound) {  // the Hangul rows: initial, medial and final in five bits each
+                int cho = (sound >> 10) & 31, jung = (sound >> 5) & 31, jong = sound & 31;
                 int8_t m = kJamo.medial[jung], f = kJamo.final_[jong];
                 if (cho >= 2 && cho <= 20 && f >= 0 && (m >= 0 || jung == 2)) {
                     u.cho = int8_t(cho - 2);
@@ -156,13 +159,17 @@ std::vector<SearchSpan> search_spans(const SearchQuery& q, std::string_view text
     search_units(text, t);
     for (size_t i = 0; i < t.size();) {
         size_t best = 0;
-        for (const auto& w : q.words) best = std::max(best, match_at(w, t, i));
+        const std::vector<SearchUnit>* by = nullptr;
+        for (const auto& w : q.words)
+            if (size_t n = match_at(w, t, i); n > best) best = n, by = &w;
         if (!best) {
             ++i;
             continue;
         }
         const SearchUnit& last = t[i + best - 1];
-        spans.push_back({t[i].at, last.at + last.len});
+        bool by_reading = false;
+        for (size_t k = 0; k < best; ++k) by_reading |= t[i + k].reading && t[i + k].code != (*by)[k].code;
+        spans.push_back({t[i].at, last.at + last.len, by_reading});
         i += best;
     }
     return spans;

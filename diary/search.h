@@ -18,6 +18,8 @@ struct SearchUnit {
     int8_t jong = 0;       // Hangul final 1..27, or 0 for none
     uint32_t at = 0;       // byte offset in the text
     uint8_t len = 1;       // bytes
+    uint16_t reading = 0;  // a Hanja: the Johab syllable it is read as (cho, jung
+                           // and jong are that syllable's), so Hangul words find it
 };
 
 // Splits Johab text into characters.
@@ -37,9 +39,11 @@ struct SearchQuery {
 // tag as a whole (#여행 finds "#여행" and "#여행." but not "#여행을").
 SearchQuery search_parse(std::string_view johab_query);
 
-// A found word in a line or title: bytes [begin, end).
+// A found word in a line or title: bytes [begin, end). `by_reading`: Hanja in it
+// were found by their reading (한국 finding 韓國).
 struct SearchSpan {
     size_t begin, end;
+    bool by_reading = false;
 };
 // Every place in `text` (Johab) where a word of the query occurs, in order, not overlapping.
 std::vector<SearchSpan> search_spans(const SearchQuery& q, std::string_view text);

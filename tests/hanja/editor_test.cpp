@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 
 #include "config/records.h"
@@ -79,4 +80,26 @@ TEST(HanjaEditor, ConvertStoreAndLeave) {
         std::string title = entry_title(e.head);
         EXPECT_EQ(johab::to_utf8(title.substr(0, title.find_last_not_of(' ') + 1)), "日記");
     }
+}
+
+// The calendar's search list marks a word found written in Hanja and says so.
+TEST(HanjaEditor, CalendarSearchMarksWordsFoundInHanja) {
+    std::string home = ready_home(2);
+    EntryFile e;
+    std::string t = jb("三一節");
+    std::memcpy(e.head.title, t.data(), t.size());
+    e.lines = {jb("大韓民國 萬歲"), jb("태극기를 달았다")};
+    ASSERT_EQ(::mkdir((home + "/DATA").c_str(), 0700), 0);
+    testing_support::write_file(home + "/DATA/19970301", entry_image(e));
+    std::string script = "{Enter}{Right}{Down}{Enter}{F3}eogksalsrnr{Enter}{shot hanja-search}{Enter}{shot hanja-view}";
+    run_harness(home, script, shots_dir(), "--date 1997-03-30");
+    std::string shot = testing_support::shot_path("hanja-search");
+    // the found word on its own mark colour, where a Hangul word has the usual one
+    int read_mark = 0, plain_mark = 0;
+    for (int x = 52; x < 52 + 8 * 8; ++x) {
+        read_mark += testing_support::png_index(shot, x, 66 + 18 + 8) == 82;
+        plain_mark += testing_support::png_index(shot, x, 66 + 18 + 8) == 128;
+    }
+    EXPECT_GT(read_mark, 20);
+    EXPECT_EQ(plain_mark, 0);
 }
