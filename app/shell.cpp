@@ -4,6 +4,7 @@
 #include "app.h"
 #include "app/user_file.h"
 #include "calendar/browser.h"
+#include "calendar/korean_view.h"
 #include "config/keyboard.h"
 #include "config/password.h"
 #include "config/records.h"
@@ -136,6 +137,7 @@ void connect_toolkit() {
 
 void run() {
     connect_toolkit();
+    date_names = today_names_johab;  // the editor names the day's holidays and anniversaries
     host::set_close_handler([] { quit_program(); });
     linkhan(_hiresstdhan_VGA_all_link);
     inithan(inithiresstdhan, 11, _han8gd1, _ENGMD1_font);

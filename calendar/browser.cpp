@@ -8,6 +8,7 @@
 
 #include "calendar/archive.h"
 #include "calendar/calendar.h"
+#include "calendar/korean_view.h"
 #include "calendar/search_screen.h"
 #include "calendar/year_view.h"
 #include "diary/entry.h"
@@ -104,6 +105,20 @@ bool refused_read_only() {
     hputimage(100, 100, under);
     farfree(under);
     return true;
+}
+
+// The anniversary dialog for the lens's day (asking which, in a cell of two
+// days); true when the anniversaries changed.
+bool anniversary_at(int hx, int hy, int year, int month) {
+    int second = 0;
+    int day = cell_day(hx, hy, year, month, &second);
+    if (day == 0) return false;
+    choice_marker(hx, hy);
+    whole_screen();
+    if (second) day = Choice(day, second);
+    bool changed = anniversary_dialog(year, month, day);
+    whole_screen();
+    return changed;
 }
 
 }  // namespace
@@ -204,6 +219,7 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
         if (ev.pointer == host::kWheelUp) return {keycode::Esc, keycode::Left};
         if (ev.pointer == host::kWheelDown) return {keycode::Esc, keycode::Right};
         int cx, cy;
+        if (ev.pointer == host::kClick && on_anniversary_legend(g_px, g_py, ev.x, ev.y)) return {'A'};
         if (!mouse::is_click(ev) || !cell_at(ev, cx, cy)) return {};
         if (cx == hx && cy == hy) return {keycode::Enter};
         return ev.pointer == host::kClick ? lens_to(hx, hy, cx, cy) : std::vector<int>{};
@@ -211,6 +227,7 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
     while (!quit) {
         uint8_t* under = Screen_save(kCellW * hx, kCellH * hy, kCellW * hx + 59, kCellH * hy + 50);
         put_cursor(hx, hy);
+        draw_day_line(g_px, g_py, y, m, cell_day(hx, hy, y, m, nullptr));
         int key;
         {
             // a double click whose first click opened the days from the month view
@@ -250,6 +267,7 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
             case 'E': case 'e': command = 'E'; break;
             case 'I': case 'i': command = 'I'; break;
             case 'T': case 't': command = 'T'; break;
+            case 'A': case 'a': command = 'A'; break;
             case 'Q': case 'q': Bonaru = 1; break;
             default: break;
             }
@@ -258,6 +276,11 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
 
         if (command != 'V' && refused_read_only()) {
             grid_window();
+            continue;
+        }
+        if (command == 'A') {
+            anniversary_at(hx, hy, y, m);
+            redraw_month(y, m);
             continue;
         }
         if (command == 'I') {
@@ -276,6 +299,7 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
         whole_screen();
         redraw_month(y, m);
     }
+    draw_day_line(g_px, g_py, y, m, month_view_day(y, m));
 }
 
 void qd_calender(int px, int py) {

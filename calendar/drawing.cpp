@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calendar/calendar.h"
+#include "calendar/korean_view.h"
 #include "diary/entry.h"
 #include "media/kva.h"
 #include "platform/dos.h"
@@ -119,6 +120,7 @@ int show_calendar(int year, int month, int px, int py) {
         }
         day_number(year, month, d, x, sixth ? 4 * kCellH : y, sixth);
     }
+    draw_korean_cells(year, month, px, py);
     _CW->forecolor = 15;
     return last;
 }

@@ -29,6 +29,8 @@ int16_t CHANGE_KEY = 0;
 
 int Return_Date_Check() { return date_check; }
 
+std::string (*date_names)(int year, int month, int day) = nullptr;
+
 void Date_Display() {
     // The day the page is stored under: today, or the day of a page given back at start.
     int values[3];
@@ -41,6 +43,19 @@ void Date_Display() {
     for (int i = 0; i < 3; ++i) hprintfpxy(xs[i], 95, "%d", values[i]);
     _CW->forecolor = 75;
     for (int i = 0; i < 3; ++i) hprintfpxy(xs[i] - 1, 94, "%d", values[i]);
+    if (date_names) {
+        // right of the book's title, ending left of the date's box
+        std::string names = date_names(values[0], values[1], values[2]);
+        size_t fit = 0;
+        while (fit < names.size() && fit < 38) fit += johab::is_lead(static_cast<unsigned char>(names[fit])) ? 2 : 1;
+        if (fit > 38) fit -= 2;
+        names.resize(fit);
+        const int x = 489 - 8 * int(names.size());
+        _CW->forecolor = 200;
+        hputspxy(x + 1, 95, names.c_str());
+        _CW->forecolor = 75;
+        hputspxy(x, 94, names.c_str());
+    }
     *_CW = keep;
     hsetoutputmode(_putfont16);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The editor: the book page, the title, then the text line by line until ESC.
 void newedit();
@@ -18,6 +19,9 @@ extern int date_check;
 int Return_Date_Check();
 // Today's date at the top of the editor screen.
 void Date_Display();
+// What the editor names beside the date (the day's holidays and anniversaries,
+// Johab), given by the calendar at start; null names nothing.
+extern std::string (*date_names)(int year, int month, int day);
 
 // Editor state.
 extern int16_t cIndex;      // slot being edited, 0..500

@@ -120,6 +120,7 @@ const char* const kSet4Page4[] = {
     J("      DEL or D    ->   일기를 지웁니다.             "),
     J("      T           ->   일기를 텍스트로 저장합니다.  "),
     J("      E           ->   이전의 일기를 수정합니다.    "),
+    J("      A           ->   기념일을 더하거나 뺍니다.    "),
     nullptr,
 };
 const char* const* const kSet4[] = {kSet4Page1, kSet4Page2, kSet4Page3, kSet4Page4, nullptr};

@@ -26,7 +26,7 @@ Canvas board(const Studio& s) {
     starfield(c, s, 21, 4, 4, kW - 5, kH - 5, 140, [&](int x, int y) {
         bool grid = x >= kGridX - 6 && x <= kGridX + 7 * kCellW + 6 && y >= kGridY - 30 && y <= kGridY + 5 * kCellH + 6;
         bool plaque = x >= kPlaqueX0 - 4 && x <= kPlaqueX1 + 4 && y <= kPlaqueY1 + 4;
-        bool legend = y >= 284;
+        bool legend = y >= 280;
         return !grid && !plaque && !legend;
     });
 
@@ -80,22 +80,42 @@ Canvas board(const Studio& s) {
     c.rect(kGridX - 2, kGridY - 2, kGridX + 7 * kCellW, kGridY + 5 * kCellH, s("night.ink"));
     c.hline(kGridX - 2, kGridX + 7 * kCellW, kGridY + 5 * kCellH + 1, solid(s("night.ink")));
 
-    // Legend: how many diaries a day's colour means.
-    const int ly = 290;
-    c.rect_fill(96, ly - 4, 448, ly + 21, solid(s("board.legend")));
-    c.rect(95, ly - 5, 449, ly + 22, s("board.grid"));
+    // Legend, two rows under the grid: what a day's colour and marks mean, and
+    // below it the line the program writes for one day.
+    const int ly = 282;
+    c.rect_fill(14, ly, 529, ly + 33, solid(s("board.legend")));
+    c.rect(13, ly - 1, 530, ly + 34, s("board.grid"));
+    c.hline(18, 525, ly + 16, solid(s("board.0")));
     Mask lab = s.gothic.render("쓴 일기", 13, true);
     int x0, y0, x1, y1;
     mask_bounds(lab, x0, y0, x1, y1);
-    draw_mask(c, lab, 106 - x0, ly + 3 - y0, solid(s("cal.none")));
+    draw_mask(c, lab, 24 - x0, ly + 2 - y0, solid(s("cal.none")));
     for (int n = 0; n <= 9; ++n) {
-        int cx = 176 + n * 27;
+        int cx = 94 + n * 24;
         uint8_t col = n == 0 ? s("cal.none") : s("count." + std::to_string(n));
-        c.disc(cx - 7, ly + 9, 2.5, solid(col));
+        c.disc(cx - 7, ly + 8, 2.5, solid(col));
         Mask digit = s.gothic.render(std::to_string(n), 15, true);
         mask_bounds(digit, x0, y0, x1, y1);
-        draw_mask(c, digit, cx - x0, ly + 2 - y0, solid(col));
+        draw_mask(c, digit, cx - x0, ly + 1 - y0, solid(col));
     }
+    // the holiday's red bar, the anniversary's heart, a term's colour
+    int lx = 348;
+    c.rect_fill(lx, ly + 9, lx + 11, ly + 11, solid(s("lightred")));
+    Mask hol = s.gothic.render("공휴일", 13, true);
+    mask_bounds(hol, x0, y0, x1, y1);
+    draw_mask(c, hol, lx + 15 - x0, ly + 2 - y0, solid(s("lightred")));
+    lx += 15 + (x1 - x0) + 14;
+    static const char* const heart[] = {".##.##.", "#######", "#######", ".#####.", "..###..", "...#..."};
+    for (int r = 0; r < 6; ++r)
+        for (int k = 0; k < 7; ++k)
+            if (heart[r][k] == '#') c.put(lx + k, ly + 5 + r, s("pink"));
+    Mask ann = s.gothic.render("기념일", 13, true);
+    mask_bounds(ann, x0, y0, x1, y1);
+    draw_mask(c, ann, lx + 11 - x0, ly + 2 - y0, solid(s("pink")));
+    lx += 11 + (x1 - x0) + 14;
+    Mask term = s.gothic.render("절기", 13, true);
+    mask_bounds(term, x0, y0, x1, y1);
+    draw_mask(c, term, lx - x0, ly + 2 - y0, solid(s("cyan")));
     return c;
 }
 
