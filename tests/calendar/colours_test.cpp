@@ -75,10 +75,10 @@ TEST(CalendarColours, MonthAndLegendShowEveryCount) {
     // The legend strip under the grid: 0 to 9, left to right, in the same colours.
     for (int n = 0; n <= 9; ++n) {
         const int want = n == 0 ? kEmpty : 69 + n;
-        const int cx = 81 + 176 + n * 27, ly = 131 + 290;
+        const int cx = 81 + 94 + n * 24, ly = 131 + 282;
         int hits = 0;
-        for (int y = ly; y < ly + 20; ++y)
-            for (int x = cx - 10; x < cx + 12; ++x) hits += png_index(month, x, y) == want;
+        for (int y = ly; y < ly + 16; ++y)
+            for (int x = cx - 10; x < cx + 10; ++x) hits += png_index(month, x, y) == want;
         EXPECT_GT(hits, 5) << "legend " << n;
     }
 }

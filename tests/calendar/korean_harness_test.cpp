@@ -5,12 +5,28 @@
 
 #include <string>
 
+#include "calendar/calendar.h"
 #include "calendar_support.h"
 
 using namespace cal_test;
 using testing_support::write_file;
 
 namespace {
+
+// Pixels of a palette index in a rectangle of a shot.
+int count(const std::string& png, int x0, int y0, int x1, int y1, int index) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += testing_support::png_index(png, x, y) == index;
+    return n;
+}
+
+// The top-left corner of a day's cell on the screen (the board at 81, 131).
+void corner(int year, int month, int day, int& x, int& y) {
+    DayCell c = day_cell(year, month, day);
+    x = 81 + kGridDx + kCellW * c.col;
+    y = 131 + kGridDy + kCellH * (c.row == 5 ? 4 : c.row);
+}
 
 TEST(KoreanCalendarHarness, FebruaryOf2027) {
     std::string h = home();
@@ -28,8 +44,27 @@ TEST(KoreanCalendarHarness, FebruaryOf2027) {
         "{Esc}{Left}{shot january}{Esc}";
     EXPECT_EQ(testing_support::run_harness(h, script, shots, "--date 2027-02-10"), 3);
     EXPECT_EQ(testing_support::read_file(h + "/anniversaries.txt"), "02-14 결혼기념일\n음력 01-03 생일\n");
+    const std::string month = shots + "/month.png";
+    int x, y;
+    for (int day : {6, 7, 8, 9}) {  // 설날 and its substitute: the red bar
+        corner(2027, 2, day, x, y);
+        EXPECT_GT(count(month, x + 3, y + 34, x + 55, y + 36, 12), 100) << day;
+    }
+    corner(2027, 2, 5, x, y);
+    EXPECT_EQ(count(month, x + 3, y + 34, x + 55, y + 36, 12), 0);
+    corner(2027, 2, 14, x, y);  // 결혼기념일: the heart
+    EXPECT_GT(count(month, x + 50, y + 21, x + 58, y + 28, 13), 20);
+    corner(2027, 2, 4, x, y);  // 입춘 on the label line
+    EXPECT_GT(count(month, x + 17, y + 18, x + 49, y + 34, 3), 20);
+    corner(2027, 2, 7, x, y);  // lunar 1.1
+    EXPECT_GT(count(month, x + 33, y + 5, x + 57, y + 21, 7), 10);
+    corner(2027, 2, 10, x, y);  // today keeps its mark and label
+    EXPECT_GT(count(month, x + 9, y + 18, x + 49, y + 34, 66), 20);
+    // the line under the grid names today in the month view
+    EXPECT_GT(count(month, 81 + 22, 131 + 300, 81 + 100, 131 + 315, 152), 20);
     // the editor names the day's holiday and anniversary beside the date
     EXPECT_EQ(testing_support::run_harness(h, "{Enter}{Right}{Enter}{shot editor}", shots, "--date 2027-02-09"), 3);
+    EXPECT_GT(count(shots + "/editor.png", 300, 94, 489, 110, 75), 50);
 }
 
 }  // namespace
