@@ -9,6 +9,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <iconv.h>
+#include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -393,6 +395,65 @@ TEST(Songs, EventsFollowTheLayoutLastAMinuteAndLoopWithEveryNoteReleased) {
         EXPECT_EQ(p, d.size() - 1) << "bytes after the end mark inside the events";
         EXPECT_GE(seconds, 60.0) << "a round lasts " << seconds << " s";
         for (int v = 0; v < voices; ++v) EXPECT_EQ(sounding[size_t(v)], -1) << "voice " << v << " still sounds at the loop";
+    }
+}
+
+// The Korean songs: their tunes hold pitch bends (slides, bends, vibrato), and the
+// hourglass drum keeps its cycle from the first beat to the loop: semachi, nine
+// eighths (덩 . . 덩 . 따 쿵 따 .), and Saeya saeya's jungmori, twelve
+// (덩 쿵 따 쿵 따 따 쿵 쿵 따 쿵 . 쿵). 덩 is both sides at once, 쿵 the low side
+// (instrument janggu), 따 the stick side (jangchae).
+TEST(Songs, KoreanSongsBendTheirTunesAndKeepTheirDrumCycle) {
+    struct Case { const char* song; const char* cycle; };
+    const Case cases[] = {{"NI-WHITE", "D..D.TKT."}, {"DORAJI", "D..D.TKT."}, {"MIRYANG", "D..D.TKT."},
+                          {"JINDO", "D..D.TKT."}, {"SAEYA", "DKTKTTKKTK.K"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.song);
+        auto f = slurp(kData + "/IMS/" + c.song + ".IMS");
+        ASSERT_GT(f.size(), 74u);
+        const uint32_t size = u32(f, 42);
+        const int ins = int(int16_t(u16(f, 72 + size)));
+        std::vector<std::string> names;
+        for (int i = 0; i < ins; ++i) names.push_back(reinterpret_cast<const char*>(&f[74 + size + 9 * size_t(i)]));
+        static const int kData[16] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 1, 0, 1, 0, 2, 5};
+        std::vector<std::string> program(16);
+        std::map<long, std::string> strokes;  // tick: "K", "T" or both
+        std::set<int> bent;
+        int bends = 0;
+        size_t p = 71;
+        const size_t end = 71 + size;
+        long tick = 0;
+        while (p < end && f[p] != 0xFC) {
+            ASSERT_GE(f[p], 0x80) << "the songs write every status byte";
+            const int st = f[p], kind = st >> 4, v = st & 15;
+            if (kind == 0xC) program[size_t(v)] = names.at(f.at(p + 1));
+            if (kind == 0xE) { ++bends; bent.insert(v); }
+            if (kind == 0x9 && f.at(p + 2) > 0) {
+                if (program[size_t(v)] == "janggu") strokes[tick] += "K";
+                if (program[size_t(v)] == "jangchae") strokes[tick] += "T";
+            }
+            p += 1 + size_t(kData[kind]);
+            while (f.at(p) == 0xF8) { tick += 240; ++p; }
+            tick += f.at(p++);
+        }
+        EXPECT_GT(bends, 200) << "pitch bends";
+        EXPECT_GE(bent.size(), 2u) << "voices that bend";
+        ASSERT_GT(strokes.size(), 20u) << "no hourglass drum";
+        long eighth = tick;
+        for (auto a = strokes.begin(), b = std::next(a); b != strokes.end(); ++a, ++b) eighth = std::min(eighth, b->first - a->first);
+        const long n = long(std::strlen(c.cycle)), period = n * eighth;
+        EXPECT_EQ(strokes.begin()->first, 0) << "the drum starts the round";
+        EXPECT_EQ(tick % period, 0) << "the round is not a whole number of cycles";
+        for (long at = 0; at + period <= tick; at += period) {
+            std::string got;
+            for (long k = 0; k < n; ++k) {
+                auto it = strokes.find(at + k * eighth);
+                std::string s = it == strokes.end() ? "" : it->second;
+                got += s.size() == 2 ? 'D' : s == "K" ? 'K' : s == "T" ? 'T' : '.';
+            }
+            ASSERT_EQ(got, c.cycle) << "the cycle from tick " << at;
+        }
+        for (const auto& [t, s] : strokes) EXPECT_EQ((t % eighth), 0) << "a stroke off the eighths at tick " << t;
     }
 }
 
