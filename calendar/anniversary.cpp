@@ -89,6 +89,7 @@ Anniversaries read_anniversaries(const std::string& text) {
         } else if (!comment) {
             std::string shown = johab::valid_utf8(lines[i]) ? trimmed(lines[i]) : "(not UTF-8)";
             out.damaged.push_back("line " + std::to_string(i + 1) + ": " + shown);
+            out.damaged_lines.push_back(int(i) + 1);
         }
     }
     return out;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "calendar/korean.h"
+#include "diary/home_files.h"
 
-inline constexpr char kAnniversaryFile[] = "anniversaries.txt";
 inline constexpr std::size_t kAnniversaryNameMax = 60;  // bytes of UTF-8
 
 struct Anniversary {
@@ -27,6 +27,7 @@ struct Anniversary {
 struct Anniversaries {
     std::vector<Anniversary> days;   // in the order of the file
     std::vector<std::string> damaged;  // "line N: text" of the lines that do not read
+    std::vector<int> damaged_lines;    // their numbers, from 1
     std::string text;                // the file as it is (UTF-8)
     bool unreadable = false;         // the file is there but cannot be read
 };

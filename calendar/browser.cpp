@@ -329,10 +329,13 @@ void qd_calender(int px, int py) {
         keys.insert(keys.begin(), keycode::Enter);
         return keys;
     };
+    bool told = false;
     for (;;) {
         if (redraw) {
             redraw_month(year, month);
             redraw = false;
+            if (!told) tell_anniversary_trouble();  // once an opening
+            told = true;
         }
         int key;
         {

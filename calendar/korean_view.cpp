@@ -219,15 +219,15 @@ bool ask_name(std::string& utf8) {
     return !utf8.empty();
 }
 
-// A message box with one line, until a key.
-void tell(const char* jb) {
+// A message box of one or two lines, until a key.
+void tell(const std::string& jb, const std::string& second = J("  (아무 키나 누르세요)")) {
     window_t keep = *_CW;
     hwindowpxy(0, 0, 800, 600);
     SavedRegion under = region_save(120, 200, 515, 268);
     box_semi_pro(120, 200);
     _CW->forecolor = 15;
-    box_line(120, 200, 0, jb);
-    box_line(120, 200, 1, J("  (아무 키나 누르세요)"));
+    box_line(120, 200, 0, jb.c_str());
+    box_line(120, 200, 1, second.c_str());
     int k = getch();
     if (k == 0) getch();
     region_restore(under);
@@ -235,6 +235,19 @@ void tell(const char* jb) {
 }
 
 }  // namespace
+
+void tell_anniversary_trouble() {
+    if (g_anniversaries.unreadable) {
+        tell(J("  기념일 파일 anniversaries.txt를 못 읽었어요."));
+    } else if (!g_anniversaries.damaged_lines.empty()) {
+        std::string lines;
+        for (size_t i = 0; i < g_anniversaries.damaged_lines.size() && i < 3; ++i)
+            lines += (i ? "," : "") + std::to_string(g_anniversaries.damaged_lines[i]);
+        if (g_anniversaries.damaged_lines.size() > 3) lines += "...";
+        tell(johab::from_utf8("  anniversaries.txt " + lines + "번째 줄은 기념일이"),
+             J("  아니어서 건너뛰어요. (아무 키나 누르세요)"));
+    }
+}
 
 bool anniversary_dialog(int year, int month, int day) {
     if (day < 1 || day > get_last_day(year, month)) return false;

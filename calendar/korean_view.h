@@ -17,6 +17,9 @@ int month_view_day(int year, int month);
 // The anniversary dialog of a day (the key A): add one by the solar or the
 // lunar calendar, or take one out. True when the file changed.
 bool anniversary_dialog(int year, int month, int day);
+// Says in a box, once a call, that the anniversaries file drawn last could not be
+// read or has lines that are no anniversaries (which are skipped).
+void tell_anniversary_trouble();
 // True when the screen point is on the anniversary sign of the legend under
 // the grid of the board at (px, py): a click there in the day selection is A.
 bool on_anniversary_legend(int px, int py, int x, int y);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "diary/entry.h"
+#include "diary/home_files.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 
@@ -26,7 +27,6 @@ namespace backup {
 namespace {
 constexpr char kSettings[] = "dalmuri.cfg";
 constexpr char kUser[] = "yatop.kor";
-constexpr char kAnniversaries[] = "anniversaries.txt";  // the calendar's anniversaries
 constexpr size_t kDataDirOffset = 107;  // the diary directory field of the settings file
 constexpr size_t kDataDirSize = 80;
 constexpr int kPasses = 3;              // reads of a diary that keeps changing before giving up on one moment
@@ -265,7 +265,7 @@ bool one_pass(const Job& job, const MemberHook& hook, Writer& w, size_t& entries
     const std::string settings_path = dos::resolve((job.base + kSettings).c_str());
     if (!read_member(settings_path, settings, settings_time, have_settings)) return false;
     if (have_settings) w.add_file(last_part(settings_path), settings, settings_time);
-    for (const char* name : {kUser, kAnniversaries}) {
+    for (const char* name : {kUser, kAnniversaryFile}) {
         std::vector<uint8_t> bytes;
         int64_t mtime = 0;
         bool present = false;

@@ -5,3 +5,5 @@
 // Today's page not yet stored, and an edit in the calendar not yet stored.
 inline constexpr char kRecoveryFile[] = "RECOVER.KVA";
 inline constexpr char kRecoveryEditFile[] = "RECOVER2.KVA";
+// The user's anniversaries, kept by the calendar (plain UTF-8, one day a line).
+inline constexpr char kAnniversaryFile[] = "anniversaries.txt";

@@ -21,6 +21,7 @@ const char* const kOwnNames[] = {
     "SWAPFILE.KVA",
     kRecoveryFile,
     kRecoveryEditFile,
+    kAnniversaryFile,
     crypto::kKeyFile,
     import_journal::kFile,
     kDeleteNote,

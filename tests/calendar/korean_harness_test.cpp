@@ -68,3 +68,26 @@ TEST(KoreanCalendarHarness, FebruaryOf2027) {
 }
 
 }  // namespace
+
+namespace {
+// A line of the anniversaries file that reads as none is named once when the
+// calendar opens, skipped, and left in the file.
+TEST(KoreanCalendarHarness, ADamagedAnniversaryLineIsNamedAndSkipped) {
+    std::string h = home();
+    const std::string shots = std::string(MB_TEST_SHOTS) + "/korean";
+    ::mkdir(MB_TEST_SHOTS, 0755);
+    ::mkdir(shots.c_str(), 0755);
+    testing_support::write_ready_home(h, 0, "tester", "12345");
+    const std::string text = "02-31 없는 날\n02-14 결혼기념일\n";
+    write_file(h + "/anniversaries.txt", text);
+    EXPECT_EQ(testing_support::run_harness(h, "{Enter}{Right}{Down}{Enter}{shot damaged}{Enter}{shot skipped}{Esc}",
+                                           shots, "--date 2027-02-10"),
+              3);
+    // the box over the board, then the month with the good line's heart
+    EXPECT_GT(count(shots + "/damaged.png", 130, 205, 500, 260, 15), 100);
+    int x, y;
+    corner(2027, 2, 14, x, y);
+    EXPECT_GT(count(shots + "/skipped.png", x + 50, y + 21, x + 58, y + 28, 13), 20);
+    EXPECT_EQ(testing_support::read_file(h + "/anniversaries.txt"), text);
+}
+}  // namespace
