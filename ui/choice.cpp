@@ -46,8 +46,9 @@ int row(int i) { return 22 * i; }
 
 const char g_list_site = 0, g_select_site = 0;
 
-// The list in the current window; returns the index or 108.
-int run_list(const choice_pull_struct& d, int c, bool pause_on_enter) {
+// The list in the current window; returns the index or 108. A pop-up list
+// (`popup`) takes a click outside its frame as Esc.
+int run_list(const choice_pull_struct& d, int c, bool pause_on_enter, bool popup) {
     int n = d.number;
     qdbar1(0, 0, 156, 22 * n + 11, 4, 164);
     _CW->backcolor = 197;
@@ -68,6 +69,7 @@ int run_list(const choice_pull_struct& d, int c, bool pause_on_enter) {
                 keys.push_back(keycode::Enter);
                 return keys;
             }
+        if (popup && !mouse::Box{ox, oy, ox + 156, oy + 22 * n + 11}.has(ev)) return {keycode::Esc};
         return {};
     });
     for (;;) {
@@ -102,7 +104,7 @@ int Choice_pull(int px, int py, const choice_pull_struct& choice_data) {
     if (d.number <= 0) return kChoiceEscape;
     SavedRegion under = region_save(px, py, px + 190, py + 22 * d.number + 20);
     hwindowpxy(px + 5, py + 5, px + 195, py + 195);
-    int r = run_list(d, 0, true);
+    int r = run_list(d, 0, true, true);
     hwindowpxy(0, 0, 800, 600);
     region_restore(under);
     return r;
@@ -114,7 +116,7 @@ int Choice_pull_nosave(int px, int py, int current, const choice_pull_struct& ch
     if (d.number <= 0) return kChoiceEscape;
     if (current < 0 || current >= d.number) current = 0;
     hwindowpxy(px + 5, py + 5, px + 195, py + 300);
-    int r = run_list(d, current, false);
+    int r = run_list(d, current, false, false);
     hwindowpxy(0, 0, 800, 600);
     return r;
 }
@@ -139,7 +141,7 @@ int One_select::Sandman_One(int current, const void* screen,
     // A value with no label of its own is on the row: clear it before the first label.
     if (c != b && screen) hputimage(px, py - 7, screen);
     // The mouse: a click on the value or the wheel turns it, a click on a picked
-    // value takes that one, a click elsewhere takes the value shown.
+    // value takes that one, a click elsewhere leaves as Esc does.
     const int ox = _CW->x1, oy = _CW->y1;
     mouse::Scope pointer(&g_select_site, [&](const host::KeyEvent& ev) -> std::vector<int> {
         if (ev.pointer == host::kWheelUp) return {keycode::Up};
@@ -149,8 +151,8 @@ int One_select::Sandman_One(int current, const void* screen,
         if (mouse::Box{ox + px - 4, oy + py - 4, ox + px + std::max(w, 16) + 4, oy + py + 19}.has(ev))
             return {keycode::Down};
         int to = pick ? pick(ev) : -1;
-        std::vector<int> keys;
-        if (to >= 0 && to < number) keys = mouse::steps(c, to, number, keycode::Up, keycode::Down, true);
+        if (to < 0 || to >= number) return {keycode::Esc};
+        std::vector<int> keys = mouse::steps(c, to, number, keycode::Up, keycode::Down, true);
         keys.push_back(keycode::Enter);
         return keys;
     });

@@ -82,7 +82,8 @@ TEST(MouseFlows, EachWaitingPointGivesTheScreenItsKeysGive) {
         {"colour table", settings + setting(1) + click(296, 228),
          settings_keys + "{Down}{Enter}" + times("{Up}", 53) + "{Enter}"},
         {"selector", settings + setting(3) + "{WheelDown}" + click(600, 20),
-         settings_keys + times("{Down}", 3) + "{Enter}{Down}{Enter}"},
+         settings_keys + times("{Down}", 3) + "{Enter}{Down}{Esc}"},  // a click outside: Esc
+        {"pop-up list, a click outside", title(1) + item(1, 3) + click(600, 400), "{Right}{Down}{Down}{Down}{Enter}{Esc}"},
         {"any-key wait", title(2) + item(2, 2) + click(5, 5), "{Left}{Down}{Down}{Enter}{Enter}"},
     };
     const auto menu = screen_after("", "menu");
