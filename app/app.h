@@ -1,6 +1,9 @@
 // The application shell: start-up, the main menu loop and shutdown.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ui/menu.h"
 
 namespace app {
@@ -9,6 +12,13 @@ namespace app {
 // Gives the toolkit what it takes from above: the music folder of the settings for
 // the file list box and the sound of a confirmed choice. run() does it first; the tests do it too.
 void connect_toolkit();
+// Starts the Hangul screen library in the program's display mode; a missing
+// display ends the program with its message.
+void open_screen();
+// The notice that the diary home is held by another copy of the program: the
+// lines (UTF-8, Korean first) in a box of the program's own; with `wait`, until
+// a key, a click or the window's close. Never touches the home.
+void in_use_notice(const std::vector<std::string>& lines, bool wait);
 }  // namespace app
 
 extern pulldown_qds_struct menu_data;

@@ -135,14 +135,18 @@ void connect_toolkit() {
     _hookchosen = sound_choice;
 }
 
-void run() {
-    connect_toolkit();
-    date_names = today_names_johab;  // the editor names the day's holidays and anniversaries
-    host::set_close_handler([] { quit_program(); });
+void open_screen() {
     linkhan(_hiresstdhan_VGA_all_link);
     inithan(inithiresstdhan, 11, _han8gd1, _ENGMD1_font);
     selecthan(_all_select, _autoselect(_hanmode));
     if (hgraphresult() < 0) puterr("This program supports only VGA and upward compatibles.", 1);
+}
+
+void run() {
+    connect_toolkit();
+    date_names = today_names_johab;  // the editor names the day's holidays and anniversaries
+    host::set_close_handler([] { quit_program(); });
+    open_screen();
     qd_starting(86, 30);
     XMMlibinit();
     Random_Menu();

@@ -125,7 +125,10 @@ int main(int argc, char** argv) {
     host::set(&h);
     switch (home::enter(absolute(home_dir), data_dir)) {
     case home::Entered::Ok: break;
-    case home::Entered::InUse: return home::kExitInUse;
+    case home::Entered::InUse:
+        // the notice the window shows, for the final shot; no key is waited for
+        app::in_use_notice(home::in_use_lines(), false);
+        dos::exit_program(home::kExitInUse);
     case home::Entered::Failed: return 1;
     }
     app::run();

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,8 +57,76 @@ namespace {
 std::string g_home;
 }
 
+int lock_holder(const std::string& dir) {
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0) return 0;
+    FILE* f = std::fopen("/proc/locks", "r");
+    if (!f) return 0;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:02:131090 0 EOF"
+    char line[256];
+    int pid = 0;
+    while (!pid && std::fgets(line, sizeof line, f)) {
+        char kind[16];
+        int p = 0;
+        unsigned maj = 0, min = 0;
+        unsigned long ino = 0;
+        if (std::sscanf(line, "%*d: %15s %*s %*s %d %x:%x:%lu", kind, &p, &maj, &min, &ino) == 5 &&
+            std::strcmp(kind, "FLOCK") == 0 && ino == st.st_ino && maj == major(st.st_dev) && min == minor(st.st_dev))
+            pid = p;
+    }
+    std::fclose(f);
+    return pid;
+}
+
+std::string holder_command(int pid) {
+    if (pid <= 0) return "";
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/cmdline").c_str(), "r");
+    if (!f) return "";
+    std::string args;
+    char buf[512];
+    size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    args.assign(buf, n);
+    // the program's name and the command word after it, if any
+    std::vector<std::string> words;
+    for (size_t at = 0; at < args.size() && words.size() < 2;) {
+        size_t end = args.find('\0', at);
+        if (end == std::string::npos) end = args.size();
+        words.push_back(args.substr(at, end - at));
+        at = end + 1;
+    }
+    if (words.empty()) return "";
+    std::string name = words[0].substr(words[0].rfind('/') + 1);
+    if (words.size() > 1 && !words[1].empty() && words[1][0] != '-') return name + " " + words[1];
+    return name;
+}
+
+std::vector<std::string> in_use_lines() {
+    int pid = lock_holder(".");
+    std::string cmd = holder_command(pid);
+    bool window = cmd == "marubyeol" || cmd == "marubyeol-headless";
+    std::string who_ko, who_en, id = " (pid " + std::to_string(pid) + ")";
+    if (cmd.empty()) {
+        who_ko = "다른 마루별";
+        who_en = "another copy of Marubyeol";
+    } else if (window) {
+        who_ko = "다른 마루별 창" + id;
+        who_en = "another Marubyeol window" + id;
+    } else {
+        who_ko = "명령 '" + cmd + "'" + id;
+        who_en = "the command '" + cmd + "'" + id;
+    }
+    return {"이 일기장은 지금 " + who_ko + " 에서 쓰고 있어요.",
+            window || cmd.empty() ? "그 창을 먼저 닫고 다시 여세요. (아무 키나 누르세요)"
+                                  : "명령이 끝난 뒤에 다시 여세요. (아무 키나 누르세요)",
+            "",
+            "The diary in " + g_home + " is already open in " + who_en + ";",
+            window || cmd.empty() ? "close that one first." : "start again when it has finished."};
+}
+
 std::string in_use_message() {
-    return "The diary in " + g_home + " is already open in another Marubyeol window; close that one first.";
+    std::vector<std::string> l = in_use_lines();
+    return l[3] + " " + l[4];
 }
 
 std::string dir_for(const std::string& given) {
@@ -89,8 +158,8 @@ Entered enter(const std::string& given, const std::string& data_dir) {
     // Nothing in the home is touched before the lock is ours. A home where no lock
     // can be made (read-only) is used without one.
     if (dos::lock_dir(".") == dos::Lock::InUse) {
-        std::fprintf(stderr, "marubyeol: %s\n일기장이 이미 다른 창에 열려 있어요. 그 창을 먼저 닫으세요.\n",
-                     in_use_message().c_str());
+        std::vector<std::string> l = in_use_lines();
+        std::fprintf(stderr, "marubyeol: %s\n%s\n", in_use_message().c_str(), l[0].c_str());
         return Entered::InUse;
     }
     if (!dos::exists("DATA")) ::mkdir("DATA", 0700);

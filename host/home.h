@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace home {
 // Picks the data folder: `given`, else $MARUBYEOL_DATA, else the build's or the
@@ -20,7 +21,10 @@ enum class Entered { Ok, Failed, InUse };
 Entered enter(const std::string& given, const std::string& data_dir);
 // The exit code of a start that found the diary already open.
 inline constexpr int kExitInUse = 4;
-// The message for that start (English: a desktop's message box may lack Hangul fonts).
+// The message for that start, naming what holds the home where /proc/locks tells:
+// in Korean, an empty line, then in English.
+std::vector<std::string> in_use_lines();
+// The English part of it in one line, for the error output.
 std::string in_use_message();
 // Today's local date.
 void local_today(int& year, int& month, int& day);

@@ -28,9 +28,12 @@ int main(int argc, char** argv) {
     // The home first: a diary already open elsewhere gets no second window.
     switch (home::enter("", data_dir)) {
     case home::Entered::Ok: break;
-    case home::Entered::InUse:
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marubyeol", home::in_use_message().c_str(), nullptr);
+    case home::Entered::InUse: {
+        // said in the program's own window and fonts (and on the error output)
+        if (!sdlhost::start(opt, data_dir)) return home::kExitInUse;
+        app::in_use_notice(home::in_use_lines(), true);
         return home::kExitInUse;
+    }
     case home::Entered::Failed: return 1;
     }
     // Keys are taken by their place on the keyboard and made Hangul by the program itself,

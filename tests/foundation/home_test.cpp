@@ -76,6 +76,9 @@ TEST(Home, ASecondStartSaysTheDiaryIsOpenAndTouchesNothing) {
     std::string errors;
     EXPECT_EQ(run_keeping_errors(home, kQuit, errors), 4);
     EXPECT_NE(errors.find("already open"), std::string::npos) << errors;
+    // what holds the home is named: here the test's own child process
+    EXPECT_NE(errors.find("(pid " + std::to_string(first) + ")"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("이 일기장은 지금"), std::string::npos) << errors;
     snapshot(home, after);
     EXPECT_EQ(after, before);
     EXPECT_EQ(mode_of(home), 0755);
