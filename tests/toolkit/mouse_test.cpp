@@ -64,7 +64,9 @@ TEST_F(Mouse, ChoiceListButtonsAndWheel) {
         {"{Down}{Down}" + button(1), 1},               // from any current button
         {"{WheelDown}{WheelDown}{Enter}", 2},
         {"{WheelUp}{Enter}", 4},                       // wraps as Up does
-        {click(180, 105 + 22 * 5 + 16) + click(50, 50) + "{Enter}", 0},  // below and beside: nothing
+        {click(107, 107) + "{Enter}", 0},                      // on the frame, off the buttons: nothing
+        {click(180, 105 + 22 * 5 + 16), kChoiceEscape},        // below the list: as Esc
+        {click(50, 50), kChoiceEscape},                        // beside it: as Esc
         {testing_support::double_click(180, 105 + 22 * 2 + 16), 2},           // the second press is not taken again
         {"{Esc}", kChoiceEscape},
     };
@@ -78,14 +80,15 @@ TEST_F(Mouse, ChoiceListButtonsAndWheel) {
     EXPECT_EQ(Choice_pull_nosave(100, 100, 2, five), 4);
 }
 
-TEST_F(Mouse, SelectorTurnsOnItsValueAndTakesOnAClickElsewhere) {
+TEST_F(Mouse, SelectorTurnsOnItsValueAndLeavesOnAClickElsewhere) {
     const char* values[] = {"one", "two", "six"};
     One_select sel(200, 300, 3, values);
     auto pick = [](const host::KeyEvent& ev) { return ev.x > 500 ? 2 : -1; };
     struct Case { std::string keys; int result; } cases[] = {
-        {click(210, 305) + click(10, 10), 1},          // the value turns, elsewhere takes it
+        {click(210, 305) + click(10, 10), 0},          // the value turns; elsewhere leaves as Esc
         {click(210, 305) + click(220, 310) + "{Enter}", 2},
-        {"{WheelUp}" + click(10, 10), 2},
+        {"{WheelUp}" + click(10, 10), 0},
+        {"{WheelUp}{Enter}", 2},
         {"{WheelDown}{WheelDown}{WheelDown}{Enter}", 0},
         {click(600, 10), 2},                           // a picked value is taken at once
         {"{Down}{Esc}", 0},                            // Escape keeps the value it began with
