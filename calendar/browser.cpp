@@ -9,6 +9,7 @@
 #include "calendar/archive.h"
 #include "calendar/calendar.h"
 #include "calendar/korean_view.h"
+#include "calendar/lens_marks.h"
 #include "calendar/search_screen.h"
 #include "calendar/year_view.h"
 #include "diary/entry.h"
@@ -224,7 +225,9 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
         if (cx == hx && cy == hy) return {keycode::Enter};
         return ev.pointer == host::kClick ? lens_to(hx, hy, cx, cy) : std::vector<int>{};
     };
+    lens_marks_keep(g_px, g_py);
     while (!quit) {
+        lens_marks_show(y, m, cell_day(hx, hy, y, m, nullptr));
         uint8_t* under = Screen_save(kCellW * hx, kCellH * hy, kCellW * hx + 59, kCellH * hy + 50);
         put_cursor(hx, hy);
         draw_day_line(g_px, g_py, y, m, cell_day(hx, hy, y, m, nullptr));
@@ -286,6 +289,8 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
         if (command == 'I') {
             ReSay();
             init_title();
+            // a new entry: no weather or mood of an entry looked at before
+            NewMaru.weather = NewMaru.condition = 0;
         }
         choice_marker(hx, hy);
         whole_screen();
@@ -299,6 +304,7 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
         whole_screen();
         redraw_month(y, m);
     }
+    lens_marks_show(y, m, 0);  // the board as it was under the marks
     draw_day_line(g_px, g_py, y, m, month_view_day(y, m));
 }
 

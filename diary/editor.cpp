@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/records.h"
+#include "diary/day_picker.h"
 #include "diary/entry.h"
 #include "diary/recovery.h"
 #include "diary/today.h"
@@ -165,6 +166,7 @@ void ctrlkey_proc(int* key) {
     if (!key) {
         draw_status_icons();
         if (Return_Date_Check() == 1) Date_Display();
+        draw_day_marks();
         return;
     }
     const bool two_set = _alpha2hantbl == _alpha2hantbl2;
@@ -199,6 +201,12 @@ void ctrlkey_proc(int* key) {
         break;
     case keycode::F1:
         special(60, 150, 5);
+        break;
+    case keycode::F5:
+    case keycode::F6:
+        // the day's weather and mood; the recovery copy keeps them with the text
+        if (*key == keycode::F5 ? pick_weather() : pick_mood()) recovery::keep();
+        draw_day_marks();
         break;
     case keycode::Up:
         go_up(key);
@@ -236,6 +244,7 @@ void input_title() {
 void newedit() {
     install_hooks();
     Book_View();
+    keep_day_marks_ground();
     storehanfont();
     Change_Font();
     hwindowpxy(0, 0, 800, 600);

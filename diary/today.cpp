@@ -6,6 +6,7 @@
 
 #include "config/password.h"
 #include "config/records.h"
+#include "diary/day_picker.h"
 #include "diary/entry.h"
 #include "diary/recovery.h"
 #include "diary/textfile.h"
@@ -55,6 +56,8 @@ void show_page() {
 
 void See2() {
     Book_View();  // the text window scrolls by whole rows when the text passes its bottom
+    keep_day_marks_ground();
+    draw_day_marks();
     int n = line_count();
     for (int i = 0; i < n; ++i) {
         hprintf("%s\n", QD_Line[i]);
@@ -99,6 +102,8 @@ void delete_yegi() {
     hputs(J("  정말로 지워도 됩니까 ?? "));
     if (Choice_pull(100, 290, kErase) == 1) {
         ReSay();
+        // the day's weather and mood go with the text
+        NewMaru.weather = NewMaru.condition = 0;
         recovery::settled();
         box_pro(100, 100);
         hputs(J("  지워졌습니다. !_! "));

@@ -160,7 +160,8 @@ const char* const kSet5Page3[] = {
     J("       RIGHT  ->   커서를 오른쪽으로 이동시켜줌. "),
     J("       DOWN   ->   커서를 아랫칸으로 이동시켜줌. "),
     J("       DEL    ->   땡기면서 지움?? 푸푸...       "),
-    J("                                                 "),
+    J("       F5     ->   오늘의 날씨를 고릅니다.       "),
+    J("       F6     ->   오늘의 기분을 고릅니다.       "),
     nullptr,
 };
 const char* const* const kSet5[] = {kSet5Page1, kSet5Page2, kSet5Page3, nullptr};
