@@ -225,12 +225,17 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
         if (cx == hx && cy == hy) return {keycode::Enter};
         return ev.pointer == host::kClick ? lens_to(hx, hy, cx, cy) : std::vector<int>{};
     };
-    lens_marks_keep(g_px, g_py);
     while (!quit) {
-        lens_marks_show(y, m, cell_day(hx, hy, y, m, nullptr));
         uint8_t* under = Screen_save(kCellW * hx, kCellH * hy, kCellW * hx + 59, kCellH * hy + 50);
         put_cursor(hx, hy);
-        draw_day_line(g_px, g_py, y, m, cell_day(hx, hy, y, m, nullptr));
+        {
+            // the lens's day under the grid, its weather and mood at the line's end
+            const int day = cell_day(hx, hy, y, m, nullptr);
+            int weather, mood;
+            day_weather_mood(y, m, day, weather, mood);
+            draw_day_line(g_px, g_py, y, m, day, lens_marks_bytes(weather, mood));
+            lens_marks_show(g_px, g_py, weather, mood);
+        }
         int key;
         {
             // a double click whose first click opened the days from the month view
@@ -304,7 +309,6 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
         whole_screen();
         redraw_month(y, m);
     }
-    lens_marks_show(y, m, 0);  // the board as it was under the marks
     draw_day_line(g_px, g_py, y, m, month_view_day(y, m));
 }
 

@@ -133,7 +133,7 @@ int month_view_day(int year, int month) {
     return t.da_year == year && t.da_mon == month ? t.da_day : 1;
 }
 
-void draw_day_line(int px, int py, int year, int month, int day) {
+void draw_day_line(int px, int py, int year, int month, int day, int reserve) {
     window_t keep = *_CW;
     const int mode = hgetoutputmode();
     hwindowpxy(0, 0, 800, 600);
@@ -146,7 +146,7 @@ void draw_day_line(int px, int py, int year, int month, int day) {
         auto put = [&](int color, const std::string& utf8) {
             if (full) return;
             std::string jb = (used ? " " : "") + johab::from_utf8(utf8);
-            const int room = kLineBytes - used;
+            const int room = kLineBytes - reserve - used;
             if (int(jb.size()) > room) {
                 // what does not fit ends in an ellipsis
                 jb = cut_johab(jb, size_t(room > 2 ? room - 2 : 0)) + J("…");

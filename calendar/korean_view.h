@@ -10,8 +10,8 @@
 void draw_korean_cells(int year, int month, int px, int py);
 // The line under the grid for one day of the month drawn last (day 0: an
 // empty line): its date, lunar date, holidays, term and anniversaries.
-// The current window is kept.
-void draw_day_line(int px, int py, int year, int month, int day);
+// The current window is kept. The line's last `reserve` bytes are left free.
+void draw_day_line(int px, int py, int year, int month, int day, int reserve = 0);
 // The day the month view names under the grid: today in today's month, else the 1st.
 int month_view_day(int year, int month);
 // The anniversary dialog of a day (the key A): add one by the solar or the

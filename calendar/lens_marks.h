@@ -1,8 +1,11 @@
-// The weather and mood of the lens's day, beside the count legend under the grid.
+// The weather and mood of the lens's day, at the right end of the day's line
+// under the grid.
 #pragma once
 
-// Keeps the board under the marks (the day selection calls it as it starts).
-void lens_marks_keep(int px, int py);
-// Shows the weather and mood of the day (the last of its entries that sets one);
-// day 0 shows none. Leaves the current window as it was.
-void lens_marks_show(int year, int month, int day);
+// The day's weather and mood (the last of its entries that sets one; 0 none).
+void day_weather_mood(int year, int month, int day, int& weather, int& mood);
+// The bytes of the line the names take (0 when neither is set).
+int lens_marks_bytes(int weather, int mood);
+// Writes the names right-aligned in the day's line of the board at (px, py);
+// the current window is kept.
+void lens_marks_show(int px, int py, int weather, int mood);
