@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,6 +42,11 @@ int bad(FILE* err, const std::string& what) {
     return 2;
 }
 }  // namespace
+
+int fit_scale(int wanted, int w, int h) {
+    int fits = std::max(1, std::min({w / 640, h / 480, kMaxScale}));
+    return wanted > 0 && wanted <= fits ? wanted : fits;
+}
 
 int parse(int argc, char** argv, int first, Window& w, FILE* out, FILE* err) {
     for (int i = first; i < argc; ++i) {

@@ -70,13 +70,15 @@ public:
             main_thread_ = SDL_ThreadID();
             SDL_SetEventFilter(&SdlHost::from_other_thread, this);
         }
-        int scale = opt.scale;
-        if (scale == 0) {
-            scale = 2;
-            SDL_Rect usable;
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-                while (scale > 1 && (640 * scale > usable.w || 480 * scale > usable.h)) --scale;
-            }
+        // the largest whole scale the screen's usable area holds, or the one asked
+        // for when it fits there
+        int scale = opt.scale ? opt.scale : 2;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            scale = options::fit_scale(opt.scale, usable.w, usable.h);
+            if (opt.scale > scale)
+                std::fprintf(stderr, "marubyeol: --scale %d does not fit the screen (%d x %d usable); using %d\n",
+                             opt.scale, usable.w, usable.h, scale);
         }
         fullscreen_ = opt.fullscreen;
         Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

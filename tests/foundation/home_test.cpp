@@ -12,6 +12,7 @@
 #include <string>
 
 #include "config/records.h"
+#include "host/options.h"
 #include "diary/delete_entry.h"
 #include "diary/entry.h"
 #include "platform/dos.h"
@@ -153,4 +154,20 @@ TEST(Home, AFolderOrFifoInPlaceOfTheKeyboardFileDoesNotHoldTheFirstHangulKey) {
         EXPECT_EQ(run_harness(home, "{Enter}{Right}{Enter}kf", "", "--data '" + data + "'"), 3)
             << (fifo ? "FIFO" : "folder");
     }
+}
+
+TEST(Home, TheWindowScaleIsTheLargestThatFitsTheScreen) {
+    struct Case { int wanted, w, h, scale; } cases[] = {
+        {0, 3840, 2100, 4},  // a 4K screen less its panel
+        {0, 1920, 1050, 2},
+        {0, 1280, 1024, 2},
+        {0, 1024, 768, 1},
+        {0, 600, 400, 1},    // smaller than the screen: still 1
+        {0, 7680, 4320, 8},  // no more than the largest scale
+        {3, 1280, 1024, 2},  // asked for more than fits: reduced
+        {1, 3840, 2100, 1},  // asked for less: as asked
+        {4, 3840, 2100, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(options::fit_scale(c.wanted, c.w, c.h), c.scale) << c.wanted << " " << c.w << "x" << c.h;
 }

@@ -57,4 +57,5 @@ run() {  # run EXPECTED_GEOMETRY ARGS...
 }
 run 640x480 --scale 1
 run 1280x960 --scale=2
+run 1280x960 --scale 3  # more than the 1600 x 1200 screen holds: reduced to fit
 run 1600x1200 --fullscreen
