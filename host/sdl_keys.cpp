@@ -114,7 +114,9 @@ Result translate(const Press& press, State& state) {
     state.ralt_alone = false;
     if (sc == SDL_SCANCODE_LANG1) return action(Action::HanYeong);
     if (sc == SDL_SCANCODE_RETURN && (km & KMOD_ALT)) return action(Action::Fullscreen);
-    if (sc == SDL_SCANCODE_PRINTSCREEN) return action(Action::Screenshot);
+    // Print Screen is often the desktop's own screenshot key: F12 as well
+    if (sc == SDL_SCANCODE_PRINTSCREEN || (sc == SDL_SCANCODE_F12 && !(km & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT))))
+        return action(Action::Screenshot);
 
     host::KeyEvent ev;
     if (km & KMOD_SHIFT) ev.mods |= host::kShift;

@@ -67,6 +67,7 @@ const char* const kSet3Page5[] = {
     J("    * 다운이 잦거나 실행이 제대로 안될경우 도스메모리를 많이  "),
     J("      남겨주세요.                                             "),
     J("           - 이상 README.TXT 파일을 꼭 읽어보세요. -          "),
+    J("    * F12 (또는 Print Screen) : 화면을 일기장 폴더에 찍어 둬요."),
     nullptr,
 };
 const char* const* const kSet3[] = {kSet3Page1, kSet3Page2, kSet3Page3, kSet3Page4, kSet3Page5, nullptr};
