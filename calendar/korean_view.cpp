@@ -114,7 +114,9 @@ void draw_korean_cells(int year, int month, int px, int py) {
         if (two_days) continue;
         if (n.term >= 0 && !marked) clear_text(x + 17, y + 18, kTerm, johab::from_utf8(korean::term_name(n.term)));
         if (n.has_lunar && (n.lunar.day == 1 || n.lunar.day == 15)) {
-            std::string s = johab::from_utf8(lunar_short(n));
+            // at most four columns, clear of the day's number: "12.1", "윤6", "15"
+            std::string s = n.lunar.leap && n.lunar.day == 1 ? J("윤") + std::to_string(n.lunar.month)
+                                                               : johab::from_utf8(lunar_short(n));
             clear_text(x + 57 - 8 * int(s.size()), y + 5, kLunar, s);
         }
     }

@@ -91,7 +91,8 @@ void print_month(FILE* out, int year, int month, const std::vector<DayNotes>& da
             std::string l = lunar_short(dn);
             // "윤" is two columns wide and three bytes long
             size_t width = l.size() - (l.rfind("윤", 0) == 0 ? 1 : 0);
-            bottom += std::string(width < 4 ? 4 - width : 0, ' ') + l + " ";
+            // under the day's digits; "윤6.1" takes the mark's column too
+            bottom += width <= 4 ? std::string(4 - width, ' ') + l + " " : l;
         }
         while (!top.empty() && top.back() == ' ') top.pop_back();
         while (!bottom.empty() && bottom.back() == ' ') bottom.pop_back();
