@@ -67,7 +67,10 @@ article h3 .date { color: #f5d76e; margin-right: 8px; }
 article h3 .num { color: #8c9bd6; margin-right: 10px; font-weight: normal; }
 article .text { white-space: pre-wrap; color: #e9e6d6; font-family: inherit; margin: 0; }
 @media print {
-  body { background: #fff; color: #000; }
+  :root { color-scheme: light; }
+  html, body { background: #fff; color: #000; }
+  @page { margin: 16mm 14mm; }
+  section.month > h2 { break-after: avoid; page-break-after: avoid; }
   header, nav { background: none; border-color: #999; }
   h1, header p, nav .year b, section.month > h2, article h3 .date { color: #000; }
   nav a { background: none; color: #000; }

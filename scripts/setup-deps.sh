@@ -9,7 +9,7 @@ libfreetype-dev unifont fonts-nanum fonts-unfonts-core libpng-dev libarchive-dev
 # the tests, benchmarks and checks besides
 PKGS="$RUN_PKGS clang git python3 googletest libgtest-dev \
 libbenchmark-dev xvfb xauth xdotool imagemagick sox openbox \
-libarchive-tools desktop-file-utils appstream lintian dpkg-dev file groff-base strace"
+libarchive-tools desktop-file-utils appstream lintian dpkg-dev file groff-base strace chromium poppler-utils"
 [ "${1:-}" = run ] && PKGS=$RUN_PKGS
 missing=""
 for p in $PKGS; do
