@@ -1,7 +1,7 @@
 #!/bin/sh
 # The desktop entry and the AppStream metainfo pass their validators (skipped when
 # the validators are not installed).
-# Usage: validate_test.sh FILE.desktop FILE.metainfo.xml
+# Usage: validate_test.sh FILE.desktop FILE.metainfo.xml [FILE-WITH-WEB-ADDRESS.metainfo.xml]
 set -u
 ran=0
 if command -v desktop-file-validate >/dev/null; then
@@ -15,6 +15,12 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$2" || { echo "appstreamcli rejects $2"; exit 1; }
+  # the form made when a web address is given: a homepage and screenshots
+  if [ -n "${3:-}" ]; then
+    appstreamcli validate --no-net "$3" || { echo "appstreamcli rejects $3"; exit 1; }
+    grep -q '<url type="homepage">https://' "$3" || { echo "no homepage in $3"; exit 1; }
+    [ "$(grep -c '<screenshot ' "$3")" -ge 1 ] || { echo "no screenshots in $3"; exit 1; }
+  fi
   ran=1
 fi
 [ $ran = 1 ] || { echo "no validator installed"; exit 77; }
