@@ -134,3 +134,26 @@ TEST(CalendarDraw, DateDisplayDrawsTodayAndKeepsTheWindow) {
     EXPECT_GT(count_colour(569, 94, 590, 111, 75), 5);    // 30
     EXPECT_EQ(hgetoutputmode(), _putfont16);
 }
+
+// The Korean calendar's marks where it has them, and none (nothing broken)
+// before the lunar table, after it and at the calendar's ends.
+TEST(CalendarDraw, KoreanMarksOnlyWhereTheCalendarHasThem) {
+    home();
+    auto grid_pixels = [](int c) { return count_colour(kGx, kGy, kGx + kGridW - 1, kGy + kGridH - 1, c); };
+    board();
+    show_calendar(2027, 2, kPx, kPy);
+    EXPECT_GT(grid_pixels(12), 400);  // 설날's three days and the substitute
+    EXPECT_GT(grid_pixels(7), 20);    // lunar 1.1 and 15
+    struct {
+        int year, month, days;
+        bool lunar;
+    } const cases[] = {{1, 1, 31, false}, {1390, 12, 31, false}, {1391, 2, 28, true}, {1948, 10, 31, true},
+                       {2051, 2, 28, false}, {9999, 11, 30, false}};
+    for (auto c : cases) {
+        board();
+        EXPECT_EQ(show_calendar(c.year, c.month, kPx, kPy), c.days) << c.year;
+        EXPECT_EQ(grid_pixels(12), 0) << c.year;  // none before 1949; 설날 needs the lunar table
+        EXPECT_EQ(grid_pixels(7) > 0, c.lunar) << c.year;
+        EXPECT_EQ(_CW->forecolor, 15);
+    }
+}
