@@ -171,8 +171,9 @@ TEST(DayNumbers, GregorianAndJulianDaysMeet) {
     EXPECT_EQ(ymd(y, m, d), "0001-01-01");
 }
 
-// Equinoxes and solstices (UTC, published), in Korean time; 2023's June solstice
-// and 2025's December one fall within minutes of midnight.
+// Equinoxes and solstices (UTC, published), in Korean time, and two published
+// 입춘; 2023's June solstice, 2025's December one and 2021's 입춘 fall within
+// minutes of midnight.
 TEST(SolarTerms, EquinoxesAndSolsticesToTheMinute) {
     struct {
         int year, term;
@@ -184,6 +185,8 @@ TEST(SolarTerms, EquinoxesAndSolsticesToTheMinute) {
         {2024, 11, "2024-06-21 05:51"}, {2024, 17, "2024-09-22 21:44"}, {2024, 23, "2024-12-21 18:21"},
         {2025, 5, "2025-03-20 18:01"}, {2025, 11, "2025-06-21 11:42"}, {2025, 17, "2025-09-23 03:19"},
         {2025, 23, "2025-12-22 00:03"},
+        // 입춘 on 3 February, a minute and fifty minutes before midnight (KASI)
+        {2021, 2, "2021-02-03 23:59"}, {2025, 2, "2025-02-03 23:10"},
     };
     for (auto c : cases) {
         korean::TermTime t = korean::term_time(c.year, c.term);
