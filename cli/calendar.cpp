@@ -10,6 +10,7 @@
 #include "calendar/anniversary.h"
 #include "calendar/calendar.h"
 #include "calendar/daynotes.h"
+#include "cli/args.h"
 #include "cli/common.h"
 #include "cli/json.h"
 #include "diary/entry.h"
@@ -147,23 +148,20 @@ void json_day(std::string& o, const DayNotes& dn, int entries) {
 }  // namespace
 
 int calendar_main(const Context& c, const std::vector<std::string>& args) {
-    bool as_json = false;
+    ParsedArgs pa;
+    if (!parse_args(args, {{"--json", false}}, "calendar", c.err, pa)) return 2;
+    if (pa.help) {
+        std::fputs(kCalendarHelp, c.out);
+        return 0;
+    }
+    const bool as_json = pa.has("--json");
     std::vector<int> numbers;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kCalendarHelp, c.out);
-            return 0;
-        }
-        if (a == "--json") {
-            as_json = true;
-            continue;
-        }
+    for (const std::string& a : pa.operands) {
         int v;
         const int hi = numbers.empty() ? 9999 : 12;
-        if (a.rfind("-", 0) == 0 || numbers.size() == 2 || !number_arg(a, 1, hi, v)) {
+        if (numbers.size() == 2 || !number_arg(a, 1, hi, v)) {
             std::fprintf(c.err, "marubyeol calendar: %s is no %s (see --help)\n", a.c_str(),
-                         a.rfind("-", 0) == 0 ? "option" : numbers.empty() ? "year from 1 to 9999" : "month from 1 to 12");
+                         numbers.size() == 2 ? "argument" : numbers.empty() ? "year from 1 to 9999" : "month from 1 to 12");
             return 2;
         }
         numbers.push_back(v);
