@@ -3,7 +3,8 @@
 
 // The settings screen, from the main menu.
 void Set_enviroment();
-// Draws the value texts of all eleven rows for the screen at (px, py).
+// Draws the value texts of all eleven rows. The rows have fixed places: (px, py), the
+// screen's place as the menu keeps it, is not read.
 void Init_setting(int px, int py);
 // The diary directory dialogue of the settings screen.
 void input_data_directory();

@@ -25,7 +25,8 @@ int text_load(const char* path, TextLeft& left);
 // refused with a message, and an existing file is written over only when the
 // user says yes (Enter and Esc keep it). True when the text may be written.
 bool may_write_text(const char* path);
-// Text save: asks for a file name and writes the current text there (mode 2 from the menu).
+// Text save: asks for a file name and writes the current text there. `mode` (the menu
+// passes 2) is not read: every call asks and saves alike.
 void Master_Of_Puppets(int mode);
 
 // The bytes SaveText writes for the current text.

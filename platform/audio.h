@@ -1,6 +1,7 @@
-// The audio stream: one mono stream that mixes the speaker's square wave and any
-// added sources (the FM chip). The host pulls samples; in the headless host the
-// virtual clock does, so the stream is timed by it.
+// The audio stream, mono: the speaker's square wave and any added sources (the FM
+// chip), rendered mixed or as two parts that a host may play on devices of their own.
+// The host pulls samples; in the headless host the virtual clock does, so the stream
+// is timed by it.
 #pragma once
 
 #include <atomic>

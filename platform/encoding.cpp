@@ -14,9 +14,9 @@ constexpr uint32_t kFirstSyllable = 0xAC00, kLastSyllable = 0xD7A3;
 constexpr uint32_t kSomeHanja = 0x4E00;  // stands for any Hanja of a Johab text
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// Reads s as `charset` through iconv: put(cp) for each character, bad() for each
-// byte that starts none. An unfinished last character is bad unless `cut`.
-// A converter from `charset` to UTF-32LE, opened once per thread and charset.
+// A converter from `charset` (UTF-8, CP949 or EUC-KR) to UTF-32LE, opened once per
+// thread and charset and reset for each use; iconv_t(-1) for another charset or when
+// iconv cannot open it.
 iconv_t converter(const char* charset) {
     struct Open {
         const char* charset;
@@ -33,6 +33,9 @@ iconv_t converter(const char* charset) {
     return iconv_t(-1);
 }
 
+// Reads s as `charset` through iconv: put(cp) for each character, bad() for each
+// byte that starts none. An unfinished last character is bad unless `cut`. Without a
+// converter, ASCII bytes are characters and every other byte is bad.
 template <class Put, class Bad>
 void iconv_each(const char* charset, std::string_view s, bool cut, Put put, Bad bad) {
     iconv_t cd = converter(charset);

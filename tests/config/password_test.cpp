@@ -79,22 +79,53 @@ TEST(InputPassword, RightPasswordRestoresScreenAndHooks) {
 
 TEST(InputPassword, EmptyPasswordTakesEnterAtOnce) {
     setup("kim", "");
-    keys("{Enter}{Enter}");
+    std::memset(&screen::pixels[0][0], 0, sizeof screen::pixels);  // no colour 70 but the greeting's
+    auto before = screen_copy();
+    // Enter alone is the password (a wrong one would end the process with 1); the second
+    // Enter leaves the greeting
+    keys("{Enter}{shot empty_greeting}{Enter}");
     Input_Password(1);
-    SUCCEED();
+    EXPECT_FALSE(testing_support::host().pending());
+    EXPECT_TRUE(Password_checked());
+    EXPECT_EQ(screen_copy(), before);
+    // the greeting's sign-off (colour 70) was on the dialogue while it waited
+    const std::string greeting = testing_support::shot_path("empty_greeting");
+    int sign_off = 0;
+    for (int y = 300; y < 316; ++y)
+        for (int x = 157; x < 527; ++x) sign_off += testing_support::png_index(greeting, x, y) == 70;
+    EXPECT_GT(sign_off, 20);
 }
 
 TEST(InputPasswordDeathTest, WrongPasswordAtStartEndsWithOne) {
     for (const char* typed : {"secret", "Secre", "Secrett", ""}) {
         setup("kim", "Secret");
+        const std::string shot = testing_support::shot_path("wrong_password");
+        std::remove(shot.c_str());
+        // it tells so and waits for a key before it ends: without one the keys run out (3)
         EXPECT_EXIT(
             {
-                keys(std::string(typed) + "{Enter}{Enter}");
+                keys(std::string(typed) + "{Enter}");
+                Input_Password(1);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(3), "")
+            << typed;
+        EXPECT_EXIT(
+            {
+                keys(std::string(typed) + "{Enter}{shot wrong_password}{Enter}");
                 Input_Password(1);
                 std::exit(0);
             },
             testing::ExitedWithCode(1), "")
             << typed;
+        // the line under the prompt holds the message (white); no greeting's sign-off (70)
+        int message = 0, greeting = 0;
+        for (int y = 243; y < 259; ++y)
+            for (int x = 157; x < 527; ++x) message += testing_support::png_index(shot, x, y) == 15;
+        for (int y = 300; y < 316; ++y)
+            for (int x = 157; x < 527; ++x) greeting += testing_support::png_index(shot, x, y) == 70;
+        EXPECT_GT(message, 40) << typed;
+        EXPECT_EQ(greeting, 0) << typed;
     }
 }
 
