@@ -20,6 +20,9 @@ DayCell day_cell(int year, int month, int day);
 // picture must be on the screen already. Returns the month's length and leaves
 // the grid window current with fore colour 15.
 int show_calendar(int year, int month, int px, int py);
+// True when the month's day carries a picture mark of its own (the fixed
+// days of the marks table, 25 January among them).
+bool is_marked_day(int month, int day);
 // The holiday picture and label `st` in the day cell (x1, y1) of the grid window.
 void put_date(int x1, int y1, const char* st);
 // The lens cursor in the day cell (hx, hy) of the grid window.

@@ -66,6 +66,13 @@ void day_number(int year, int month, int d, int x, int y, bool sixth) {
 }
 }  // namespace
 
+bool is_marked_day(int month, int day) {
+    if (month == 1 && day == 25) return true;
+    for (const Mark& m : kMarks)
+        if (m.month == month && m.day == day) return true;
+    return false;
+}
+
 int Find_Number(long file) {
     int count = 0;
     for (;;) {

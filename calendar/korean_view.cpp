@@ -48,14 +48,6 @@ const DayNotes* notes_of(int year, int month, int day) {
     return &g_notes[size_t(day - 1)];
 }
 
-bool has_part_mark(int month, int day) {
-    static const int marks[][2] = {{1, 1}, {1, 2}, {1, 25}, {3, 1}, {4, 5}, {5, 5},
-                                   {6, 6}, {7, 17}, {8, 15}, {10, 3}, {12, 25}};
-    for (const auto& m : marks)
-        if (m[0] == month && m[1] == day) return true;
-    return false;
-}
-
 bool is_today(int year, int month, int day) {
     struct date t;
     getdate(&t);
@@ -104,7 +96,7 @@ void draw_korean_cells(int year, int month, int px, int py) {
         const int x = kCellW * cell.col, y = kCellH * (sixth ? 4 : cell.row);
         // a row-4 cell that also holds a sixth-week day
         const bool two_days = sixth || (cell.row == 4 && cell.col < shared);
-        const bool marked = has_part_mark(month, n.day) || is_today(year, month, n.day);
+        const bool marked = is_marked_day(month, n.day) || is_today(year, month, n.day);
         if (n.holiday()) {
             int x0 = x + 3, x1 = x + 55;
             if (two_days) (sixth ? x0 : x1) = x + (sixth ? 29 : 27);
