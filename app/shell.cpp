@@ -201,11 +201,11 @@ void run() {
             ani_eye_back(388, 19);
             break;
         case 11:
-            date_check = 0;
+            editor::set_date_check(0);
             Book_View();
             hwindowpxy(0, 0, 800, 600);
             cal_main(81, 131);
-            date_check = 1;
+            editor::set_date_check(1);
             break;
         case 12: {
             int before_font_color = _CW->forecolor;

@@ -32,11 +32,6 @@ enum class Command { View, Delete, Export, Amend };
 
 void whole_screen() { hwindowpxy(0, 0, 800, 600); }
 
-void clear_entry() {
-    ReSay();
-    init_title();
-}
-
 std::string path_of(long number) { return diary_path(entry_name(number).c_str()); }
 
 // A short message in the message box for `ticks` clock ticks.
@@ -52,8 +47,8 @@ bool yes() { return Choice_pull(100, 290, choice_data3) == 1; }
 // After a failed store the edit is not thrown away on "no": it is put aside as a
 // text file in the home, or, when even that fails, dropped only on a second yes.
 // True when the question may end.
-bool keep_edit_aside(const std::string& stem) {
-    std::string name = recovery::put_aside(stem);
+bool keep_edit_aside(const std::string& stem, const Page& page) {
+    std::string name = recovery::put_aside(stem, page.value());
     whole_screen();
     box_pro(200, 200);
     if (!name.empty()) {
@@ -67,7 +62,8 @@ bool keep_edit_aside(const std::string& stem) {
 
 // Asks whether to store the edited entry until it is stored or the answer is no;
 // a failed write asks again, so the text is not thrown away unasked.
-void ask_to_store(const char* question, const std::function<int()>& store, const std::string& stem) {
+void ask_to_store(const char* question, const std::function<int()>& store, const std::string& stem,
+                  const Page& page) {
     whole_screen();
     uint8_t* under = Screen_save(200, 200, 595, 268);
     bool failed = false;
@@ -75,7 +71,7 @@ void ask_to_store(const char* question, const std::function<int()>& store, const
         box_pro(200, 200);
         hputs(question);
         if (!yes()) {
-            if (!failed || keep_edit_aside(stem)) break;
+            if (!failed || keep_edit_aside(stem, page)) break;
             continue;
         }
         int r = store();
@@ -98,13 +94,13 @@ void day_of_entry(long number, int& y, int& m, int& d) {
     y = (number / 1000000 % 10 == 9 ? 1900 : 2000) + int(number / 10000 % 100);
 }
 
-// The calendar's editor on the current entry, with its text kept in the edit copy
-// until the question after it is answered.
-void edit_entry(long number, const std::function<void()>& ask) {
+// The calendar's editor on a page, with its text kept in the edit copy until the
+// question after it is answered.
+void edit_entry(long number, Page& page, const std::function<void()>& ask) {
     int y, m, d;
     day_of_entry(number, y, m, d);
-    recovery::edit_begin(y, m, d);
-    newedit();
+    recovery::edit_begin(page, y, m, d);
+    newedit(page);
     ask();
     recovery::edit_end();
 }
@@ -168,17 +164,14 @@ void Dragon_Lord(long file) {
 void view_entry(long chosen) {
     whole_screen();
     DiaryFont font;
-    if (LoadNewMaru(path_of(chosen).c_str()) != 0) {
-        clear_entry();
-        return;
-    }
-    SavedRegion title = title_window();
+    Page page;
+    if (LoadNewMaru(path_of(chosen).c_str(), page) != 0) return;
+    SavedRegion title = title_window(page);
     hsetoutputmode(_putORfont16);
     whole_screen();
-    See2();
+    See2(page);
     delete_title_window(title);
     BoOk();
-    clear_entry();
 }
 
 void Dragon_Master(long file) {
@@ -213,15 +206,14 @@ void Bark_Master(long file) {
     if (chosen < 0) return;
     const int fore = _CW->forecolor;
     _CW->forecolor = 69;
-    if (LoadNewMaru(path_of(chosen).c_str()) != 0) {
-        clear_entry();
+    Page page;
+    if (LoadNewMaru(path_of(chosen).c_str(), page) != 0) {
         _CW->forecolor = fore;
         return;
     }
     const std::string name = entry_name(chosen);
     const std::string text_file = name + ".TXT";
-    int written = may_write_text(text_file.c_str()) ? SaveText(text_file.c_str()) : -1;
-    clear_entry();
+    int written = may_write_text(text_file.c_str()) ? SaveText(text_file.c_str(), page) : -1;
     if (written == 0) {
         whole_screen();
         uint8_t* under = Screen_save(100, 100, 495, 168);
@@ -240,36 +232,34 @@ void Dragon_Edit(long file) {
     if (chosen < 0) return;
     DiaryFont font;
     const std::string path = path_of(chosen);
-    if (LoadNewMaru(path.c_str()) != 0) {
-        clear_entry();
-        return;
-    }
+    Page page;
+    if (LoadNewMaru(path.c_str(), page) != 0) return;
     hsetoutputmode(_putORfont16);
     whole_screen();
-    edit_entry(chosen, [&] {
+    edit_entry(chosen, page, [&] {
         ask_to_store(listed ? J("   수정된걸 저장 할래요? ( 아님 원래대로.) ") : J(" 수정된걸 저장 할래요? ( 아님 원래대로.) "),
-                     [&] { return SaveNewMaru(path.c_str()); }, "UNSTORED-" + entry_name(chosen));
+                     [&] { return SaveNewMaru(path.c_str(), page); }, "UNSTORED-" + entry_name(chosen), page);
     });
     BoOk();
-    clear_entry();
 }
 
 void add_entry(long file) {
     const std::string savefile = entry_name(file);
     whole_screen();
-    edit_entry(file, [&] {
-        ask_to_store(J(" 저장 할래요? (저장 안하면 지워짐.) "), [&] { return Save_Avatar(savefile.c_str()); },
-                     "UNSTORED-" + savefile);
+    Page page;
+    page.init_title();
+    edit_entry(file, page, [&] {
+        ask_to_store(J(" 저장 할래요? (저장 안하면 지워짐.) "), [&] { return Save_Avatar(savefile.c_str(), page); },
+                     "UNSTORED-" + savefile, page);
     });
     Book_View();
     whole_screen();
-    clear_entry();
 }
 
 namespace {
 
 // The day-full dialog: asks for a file name to store the entry under.
-int save_under_name() {
+int save_under_name(const Page& page) {
     _hookinsertmodetoggle = hookinsertmodetoggle_imsi;
     _hookhangulmodetoggle = hookhangulmodetoggle_imsi;
     _hookhgetln = ctrlkey_proc_imsi;
@@ -309,7 +299,7 @@ int save_under_name() {
         hputs("N");
     }
     hsetoutputmode(_putORfont16);
-    int r = SaveNewMaru(path.c_str());
+    int r = SaveNewMaru(path.c_str(), page);
     whole_screen();
     hputimage(200, 300, under);
     farfree(under);
@@ -318,11 +308,11 @@ int save_under_name() {
 
 }  // namespace
 
-int Save_Avatar(const char* savefile) {
+int Save_Avatar(const char* savefile, const Page& page) {
     long number = std::atol(savefile);
     for (int k = 0; k < 9; ++k, number += kIndexStep) {
         std::string path = path_of(number);
-        if (!fexists(path.c_str())) return SaveNewMaru(path.c_str());
+        if (!fexists(path.c_str())) return SaveNewMaru(path.c_str(), page);
     }
-    return save_under_name();
+    return save_under_name(page);
 }

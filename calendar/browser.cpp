@@ -291,12 +291,6 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
             redraw_month(y, m);
             continue;
         }
-        if (command == 'I') {
-            ReSay();
-            init_title();
-            // a new entry: no weather or mood of an entry looked at before
-            NewMaru.weather = NewMaru.condition = 0;
-        }
         choice_marker(hx, hy);
         whole_screen();
         switch (command) {
@@ -422,10 +416,9 @@ void cal_main(int px, int py) {
     SavedRegion band1 = region_save(px, py, px + 558, py + 165);
     SavedRegion band2 = region_save(px, py + 166, px + 558, py + 328);
 
-    // Today's text goes to the parking file and, untouched, out of the current
-    // entry; it comes back from memory, so a parking file spoilt meanwhile
-    // cannot cost it. When the disk refuses the parking file the calendar still
-    // opens, for reading only, and today's text waits in memory.
+    // Today's text goes to the parking file and stays, untouched, in memory, so
+    // a parking file spoilt meanwhile cannot cost it. When the disk refuses the
+    // parking file the calendar still opens, for reading only.
     g_read_only = entry_write(recovery::kParkFile, current_entry()) != kEntryOk;
     if (g_read_only) {
         // In the place and lines of the program's other file messages.
@@ -438,13 +431,11 @@ void cal_main(int px, int py) {
         any_key();
         region_restore(under);
     }
-    recovery::park();
-    init_title();
-
+    // The calendar's commands work on pages of their own; today's page stays
+    // where it is.
     qd_calender(px, py);
 
-    recovery::unpark();
-    // Today's text is back in memory: the parking file would only keep it on disk,
+    // Today's text is in memory: the parking file would only keep it on disk,
     // even after it is erased.
     if (dos::exists(recovery::kParkFile)) dos::remove_file(recovery::kParkFile);
     g_read_only = false;

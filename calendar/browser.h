@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Opens the calendar with its board at (px, py) and closes it again; today's
-// text is parked while it is open and is back in the current entry afterwards.
+// text is parked on disk while it is open and stays in the current entry.
 void cal_main(int px, int py);
 // The month view; pages through months and years.
 void qd_calender(int px, int py);

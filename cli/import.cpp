@@ -70,18 +70,16 @@ void cut_line(const std::string& in, std::vector<std::string>& out) {
     } while (p < l.size());
 }
 
-// The characters of a file that Johab cannot hold (they are written as '?').
-size_t g_unheld = 0;
-
-std::string johab_of(std::string_view utf8) {
+// UTF-8 as Johab; `unheld` counts the characters Johab cannot hold (written as '?').
+std::string johab_of(std::string_view utf8, size_t& unheld) {
     size_t n = 0;
     std::string jb = johab::from_utf8(utf8, '?', &n);
-    g_unheld += n;
+    unheld += n;
     return jb;
 }
 
-std::vector<std::string> text_lines(const std::string& utf8_or_jb, bool utf8) {
-    std::string t = utf8 ? johab_of(utf8_or_jb) : utf8_or_jb;
+std::vector<std::string> text_lines(const std::string& utf8_or_jb, bool utf8, size_t& unheld) {
+    std::string t = utf8 ? johab_of(utf8_or_jb, unheld) : utf8_or_jb;
     std::vector<std::string> v;
     size_t b = 0;
     for (size_t e; (e = t.find('\n', b)) != std::string::npos; b = e + 1) v.push_back(t.substr(b, e - b));
@@ -105,7 +103,8 @@ bool read_input(const Context& c, const std::string& path, std::string& raw) {
 }
 
 // A jrnl export ({"entries": [...]}) or this diary's JSON export ([...]).
-bool from_json(const Context& c, const std::string& path, const json::Value& doc, std::vector<ImportEntry>& out) {
+bool from_json(const Context& c, const std::string& path, const json::Value& doc, std::vector<ImportEntry>& out,
+               size_t& unheld) {
     const json::Value* list = doc.kind == json::Value::Array ? &doc : doc.get("entries");
     if (!list || list->kind != json::Value::Array) {
         std::fprintf(c.err, "marubyeol import: %s: JSON without a list of entries\n", path.c_str());
@@ -120,11 +119,11 @@ bool from_json(const Context& c, const std::string& path, const json::Value& doc
             return false;
         }
         const json::Value* title = v.get("title");
-        if (title && title->kind == json::Value::String) e.title = johab_of(title->text);
+        if (title && title->kind == json::Value::String) e.title = johab_of(title->text, unheld);
         if (const json::Value* body = v.get("body"); body && body->kind == json::Value::String)
-            e.lines = text_lines(body->text, true);
+            e.lines = text_lines(body->text, true, unheld);
         if (const json::Value* lines = v.get("lines"); lines && lines->kind == json::Value::Array)
-            for (const json::Value& l : lines->items) e.lines.push_back(johab_of(l.text));
+            for (const json::Value& l : lines->items) e.lines.push_back(johab_of(l.text, unheld));
         // the header fields of this diary's own export
         const json::Value *w = v.get("weather"), *k = v.get("condition"), *n = v.get("header_number"), *t = v.get("todate");
         if (w && k && n && t) {
@@ -140,7 +139,7 @@ bool from_json(const Context& c, const std::string& path, const json::Value& doc
     return true;
 }
 
-bool from_rednotebook(const Context& c, const std::string& dir, std::vector<ImportEntry>& out) {
+bool from_rednotebook(const Context& c, const std::string& dir, std::vector<ImportEntry>& out, size_t& unheld) {
     std::vector<std::string> months;
     ffblk f;
     for (int r = findfirst((dir + "/*.txt").c_str(), &f, 0); r == 0; r = findnext(&f)) {
@@ -175,14 +174,15 @@ bool from_rednotebook(const Context& c, const std::string& dir, std::vector<Impo
                 std::fprintf(c.err, "marubyeol import: %s: no day %d in that month\n", e.source.c_str(), day);
                 return false;
             }
-            e.lines = text_lines(text, true);
+            e.lines = text_lines(text, true, unheld);
             if (!e.lines.empty()) out.push_back(std::move(e));
         }
     }
     return true;
 }
 
-bool from_file(const Context& c, const std::string& path, const std::string& date, std::vector<ImportEntry>& out) {
+bool from_file(const Context& c, const std::string& path, const std::string& date, std::vector<ImportEntry>& out,
+               size_t& unheld) {
     std::string raw;
     if (!read_input(c, path, raw)) return false;
     // a UTF-8 byte-order mark may stand before a JSON text
@@ -193,10 +193,9 @@ bool from_file(const Context& c, const std::string& path, const std::string& dat
     std::string json_error;
     if (json_like) {
         json::Value doc;
-        if (json::parse(body, doc, json_error)) return from_json(c, path, doc, out);
+        if (json::parse(body, doc, json_error)) return from_json(c, path, doc, out, unheld);
     }
-    if (johab::detect(raw) == johab::Encoding::Utf8) johab_of(body);  // counts what becomes '?'
-    std::string jb = text_as_johab(std::move(raw));
+    std::string jb = text_as_johab(std::move(raw), false, nullptr, &unheld);
     if (markdown_shaped(jb)) {
         std::vector<std::string> stray;
         std::string error;
@@ -217,7 +216,7 @@ bool from_file(const Context& c, const std::string& path, const std::string& dat
         e.source = path;
         std::string text;
         for (const std::string& l : stray) text += l + "\n";
-        e.lines = text_lines(text, false);  // without the blank lines around it
+        e.lines = text_lines(text, false, unheld);  // without the blank lines around it
         out.push_back(std::move(e));
         return true;
     }
@@ -271,12 +270,13 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
     // Everything is read before anything is written.
     std::vector<ImportEntry> entries;
     for (const std::string& in : inputs) {
-        g_unheld = 0;
-        bool ok = dos::is_directory(in.c_str()) ? from_rednotebook(c, in, entries) : from_file(c, in, date, entries);
+        size_t unheld = 0;  // characters the diary cannot hold, written as '?'
+        bool ok = dos::is_directory(in.c_str()) ? from_rednotebook(c, in, entries, unheld)
+                                                : from_file(c, in, date, entries, unheld);
         if (!ok) return 2;
-        if (g_unheld)
+        if (unheld)
             std::fprintf(c.err, "marubyeol import: %s: %zu character%s the diary cannot hold written as '?'\n",
-                         in.c_str(), g_unheld, g_unheld == 1 ? "" : "s");
+                         in.c_str(), unheld, unheld == 1 ? "" : "s");
     }
     std::stable_sort(entries.begin(), entries.end(), [](const ImportEntry& a, const ImportEntry& b) {
         return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);

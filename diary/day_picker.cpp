@@ -88,17 +88,17 @@ int pick(const char* title, int current, int kinds, const char* (*icon)(int), co
 }
 }  // namespace
 
-bool pick_weather() {
-    int c = pick(J("오늘의 날씨는?"), weather_code_of(NewMaru), kWeatherKinds, weather_icon, weather_name);
-    if (c < 0 || c == NewMaru.weather) return false;
-    NewMaru.weather = int16_t(c);
+bool pick_weather(NEWMARU& head) {
+    int c = pick(J("오늘의 날씨는?"), weather_code_of(head), kWeatherKinds, weather_icon, weather_name);
+    if (c < 0 || c == head.weather) return false;
+    head.weather = int16_t(c);
     return true;
 }
 
-bool pick_mood() {
-    int c = pick(J("오늘의 기분은?"), mood_code_of(NewMaru), kMoodKinds, mood_icon, mood_name);
-    if (c < 0 || c == NewMaru.condition) return false;
-    NewMaru.condition = int16_t(c);
+bool pick_mood(NEWMARU& head) {
+    int c = pick(J("오늘의 기분은?"), mood_code_of(head), kMoodKinds, mood_icon, mood_name);
+    if (c < 0 || c == head.condition) return false;
+    head.condition = int16_t(c);
     return true;
 }
 
@@ -116,11 +116,11 @@ void keep_day_marks_ground() {
     *_CW = keep;
 }
 
-void draw_day_marks() {
+void draw_day_marks(const NEWMARU& head) {
     window_t keep = *_CW;
     hwindowpxy(0, 0, 800, 600);
     if (!g_ground.empty()) hputimage(kDayMarksX, kDayMarksY, g_ground.data());
-    if (const char* w = weather_icon(weather_code_of(NewMaru))) ViewPCX256(kDayMarksX, kDayMarksY, w);
-    if (const char* m = mood_icon(mood_code_of(NewMaru))) ViewPCX256(kDayMarksX + 28, kDayMarksY, m);
+    if (const char* w = weather_icon(weather_code_of(head))) ViewPCX256(kDayMarksX, kDayMarksY, w);
+    if (const char* m = mood_icon(mood_code_of(head))) ViewPCX256(kDayMarksX + 28, kDayMarksY, m);
     *_CW = keep;
 }

@@ -21,14 +21,21 @@
 #include "ui/candidates.h"
 #include "ui/scenery.h"
 
-int date_check = 1;
-int16_t cIndex = 0;
-int16_t yCaret = 1;
-int16_t END_EDIT = 0;
-int16_t PRIOR_GO = 0;
-int16_t CHANGE_KEY = 0;
+namespace {
+editor::State g_editor;
+// The 1997 names of its fields.
+int16_t& cIndex = g_editor.cIndex;
+int16_t& yCaret = g_editor.yCaret;
+int16_t& END_EDIT = g_editor.END_EDIT;
+int16_t& PRIOR_GO = g_editor.PRIOR_GO;
+int16_t& CHANGE_KEY = g_editor.CHANGE_KEY;
+}  // namespace
 
-int Return_Date_Check() { return date_check; }
+const editor::State& editor::state() { return g_editor; }
+void editor::set_date_check(int on) { g_editor.date_check = on; }
+void editor::reset() { g_editor = State{}; }
+
+int Return_Date_Check() { return g_editor.date_check; }
 
 std::string (*date_names)(int year, int month, int day) = nullptr;
 
@@ -166,7 +173,7 @@ void ctrlkey_proc(int* key) {
     if (!key) {
         draw_status_icons();
         if (Return_Date_Check() == 1) Date_Display();
-        draw_day_marks();
+        draw_day_marks(g_editor.page->NewMaru);
         return;
     }
     const bool two_set = _alpha2hantbl == _alpha2hantbl2;
@@ -185,7 +192,7 @@ void ctrlkey_proc(int* key) {
         recovery::hiding(false);
         break;
     case keycode::alt(keycode::scan::X):
-        save_man();
+        save_man(*g_editor.page);
         install_hooks();
         hsetoutputmode(_putfont16);
         _CW->backcolor = Return_paper_color();
@@ -203,23 +210,25 @@ void ctrlkey_proc(int* key) {
         special(60, 150, 5);
         break;
     case keycode::F5:
-    case keycode::F6:
+    case keycode::F6: {
         // the day's weather and mood; the recovery copy keeps them with the text
-        if (*key == keycode::F5 ? pick_weather() : pick_mood()) recovery::keep();
-        draw_day_marks();
+        NEWMARU& head = g_editor.page->NewMaru;
+        if (*key == keycode::F5 ? pick_weather(head) : pick_mood(head)) recovery::keep();
+        draw_day_marks(head);
         break;
+    }
     case keycode::Up:
         go_up(key);
         break;
     case keycode::Down:
-        if (cIndex < kLastSlot && QD_Line[cIndex + 1]) *key = keycode::Enter;
+        if (cIndex < kLastSlot && g_editor.page->QD_Line[cIndex + 1]) *key = keycode::Enter;
         break;
     default:
         break;
     }
 }
 
-void input_title() {
+void input_title(Page& page) {
     int back = _CW->backcolor;
     _CW->backcolor = 244;
     SavedRegion r = region_save(100, 50, 415, 148);
@@ -235,13 +244,19 @@ void input_title() {
     hputspxy(108, 107, J("  일기의 제목을 여기에 써주세요.   "));
     hsetoutputmode(_putfont16);
     hgotopxy(108, 126);
-    NewMaru.title[kTitleMax] = 0;  // a title read from a file may lack its NUL
-    hgetln(NewMaru.title, kTitleMax);
+    page.NewMaru.title[kTitleMax] = 0;  // a title read from a file may lack its NUL
+    hgetln(page.NewMaru.title, kTitleMax);
     region_restore(r);
     _CW->backcolor = back;
 }
 
-void newedit() {
+void newedit(Page& page) {
+    // The hooks work on this page until the editor returns.
+    struct Editing {
+        explicit Editing(Page& p) { g_editor.page = &p; }
+        ~Editing() { g_editor.page = &current_page; }
+    } editing(page);
+    auto& QD_Line = page.QD_Line;
     install_hooks();
     Book_View();
     keep_day_marks_ground();
@@ -250,7 +265,7 @@ void newedit() {
     hwindowpxy(0, 0, 800, 600);
     SavedRegion strip = region_save(1, 1, 630, 94);
     hwindowpxy(kTextX1, kTextY1, kTextX2, kTextY2);
-    input_title();
+    input_title(page);
     int fore = _CW->forecolor;
     _CW->forecolor = Return_font_color();
     hsetoutputmode(_putfont16);

@@ -16,8 +16,7 @@
 #include "platform/owned.h"
 #include "ui/boxes.h"
 
-NEWMARU NewMaru{};
-char* QD_Line[kMaxLines]{};
+Page current_page;
 
 namespace {
 constexpr char kSignature[] = "  DALMURI. ";
@@ -58,7 +57,7 @@ std::string image_of(const NEWMARU& head, size_t n, Line line) {
 }
 }  // namespace
 
-int line_count() {
+int Page::line_count() const {
     int n = 0;
     while (n < kMaxLines && QD_Line[n]) ++n;
     return n;
@@ -81,14 +80,14 @@ char* str_vande(const char* line) {
     return buf;
 }
 
-void ReSay() {
+void Page::ReSay() {
     for (int i = 0; i < kMaxLines && QD_Line[i]; ++i) {
         delete[] QD_Line[i];
         QD_Line[i] = nullptr;
     }
 }
 
-void init_title() {
+void Page::init_title() {
     std::memset(NewMaru.title, ' ', kTitleMax);
     NewMaru.title[kTitleMax] = 0;
 }
@@ -169,7 +168,7 @@ int EntryBatch::commit() { return batch_.commit(); }
 
 int entry_move(const std::string& from, const std::string& to) { return dos::rename_no_replace(from, to); }
 
-EntryFile current_entry() {
+EntryFile Page::value() const {
     EntryFile e;
     e.head = NewMaru;
     const int n = line_count();
@@ -178,7 +177,7 @@ EntryFile current_entry() {
     return e;
 }
 
-void set_current_entry(const EntryFile& e) {
+void Page::set(const EntryFile& e) {
     ReSay();
     NewMaru = e.head;
     const size_t n = std::min(e.lines.size(), size_t(kMaxLines));
@@ -202,18 +201,18 @@ void file_error_box(const char* message, const char* line) {
     hsetoutputmode(mode);
 }
 
-int SaveNewMaru(const char* path) {
-    int r = entry_write(path, current_entry());
+int SaveNewMaru(const char* path, const Page& page) {
+    int r = entry_write(path, page.value());
     if (r == kEntryOk) return 0;
     file_error_box(r == kEntryWriteError ? "Error writing to file." : "Error opening file.",
                    J("  글을 저장하지 못했습니다. 글은 그대로 있어요."));
     return -1;
 }
 
-int LoadNewMaru(const char* path) {
+int LoadNewMaru(const char* path, Page& page) {
     EntryFile e;
     if (entry_read(path, e) == kEntryOk) {
-        set_current_entry(e);
+        page.set(e);
         return 0;
     }
     file_error_box("Error opening file.", J("  일기를 읽지 못했습니다. 글은 그대로 있어요."));

@@ -1,6 +1,7 @@
 // The current entry and the entry files.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,23 +26,53 @@ inline constexpr int kLineBuf = 63;      // a line buffer: text and NUL
 inline constexpr int kTitleMax = 34;     // bytes of text in a title
 inline constexpr size_t kEntryBody = 168;  // offset of the first body line
 
-// The current entry: the header and the line table. The text runs from slot 0 up
-// to the first empty (null) slot; each line buffer is kLineBuf bytes from new[].
-extern NEWMARU NewMaru;
-extern char* QD_Line[kMaxLines];
+// An entry: the header and the lines (Johab, in reading order, each at most
+// kLineMax bytes, at most kMaxLines). The value every reader and writer of entry
+// files takes and gives (entry_read, entry_write below).
+struct EntryFile {
+    NEWMARU head{};
+    std::vector<std::string> lines;
+};
 
-// Writes the current entry to path through entry_write. On failure shows the
-// error in a message box, waits for a key and returns -1; the current entry is
-// never changed.
-int SaveNewMaru(const char* path);
-// Reads the entry file at path through entry_read into NewMaru and QD_Line from
-// slot 0. A file that cannot be read or is shorter than 167 bytes changes
-// nothing, shows the error in a message box and returns -1.
-int LoadNewMaru(const char* path);
-// Empties the line table; NewMaru is untouched.
-void ReSay();
-// Sets the title to 34 spaces.
-void init_title();
+// A page as the editor holds it: the header and the line table. The text runs
+// from slot 0 up to the first empty (null) slot; each line buffer is kLineBuf
+// bytes from new[], which the line input writes into key by key, so that what
+// is typed is on the page at every moment.
+struct Page {
+    NEWMARU NewMaru{};
+    std::array<char*, kMaxLines> QD_Line{};
+
+    Page() = default;
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+    ~Page() { ReSay(); }
+    // Empties the line table; the header is untouched.
+    void ReSay();
+    // Sets the title to 34 spaces.
+    void init_title();
+    // Number of lines in the text.
+    int line_count() const;
+    // The page as a value, and the page set from one (the table emptied first).
+    EntryFile value() const;
+    void set(const EntryFile& e);
+};
+
+// The current entry: today's page, the one the main menu's commands work on.
+// NewMaru and QD_Line are its header and its line table.
+extern Page current_page;
+inline NEWMARU& NewMaru = current_page.NewMaru;
+inline std::array<char*, kMaxLines>& QD_Line = current_page.QD_Line;
+
+// Writes the page to path through entry_write. On failure shows the error in a
+// message box, waits for a key and returns -1; the page is never changed.
+int SaveNewMaru(const char* path, const Page& page = current_page);
+// Reads the entry file at path through entry_read into the page. A file that
+// cannot be read or is shorter than 167 bytes changes nothing, shows the error
+// in a message box and returns -1.
+int LoadNewMaru(const char* path, Page& page = current_page);
+// The current entry's line table emptied, its title set to 34 spaces.
+inline void ReSay() { current_page.ReSay(); }
+inline void init_title() { current_page.init_title(); }
 // A new kLineBuf-byte buffer (delete[]) holding line reversed.
 char* str_vande(const char* line);
 // 1 when a file or directory of that name exists (any letter case), else 0.
@@ -53,13 +84,6 @@ int fexists(const char* path);
 // (EntryBatch and entry_move are made of the same two steps); its bytes turn into
 // the value and back nowhere else. That is where a file is opened or sealed when
 // the home is encrypted, so no caller ever sees a sealed byte.
-
-// An entry: the header and the lines (Johab, in reading order, each at most
-// kLineMax bytes, at most kMaxLines).
-struct EntryFile {
-    NEWMARU head{};
-    std::vector<std::string> lines;
-};
 
 // The results of entry_read and entry_write.
 inline constexpr int kEntryOk = 0;
@@ -104,13 +128,12 @@ bool entry_decode(const char* data, size_t size, EntryFile& out);
 // The title text of a header: the bytes before its NUL.
 std::string entry_title(const NEWMARU& head);
 
-// The current entry as a value, and the current entry set from one (the line
-// table emptied first).
-EntryFile current_entry();
-void set_current_entry(const EntryFile& e);
+// The current entry as a value, and the current entry set from one.
+inline EntryFile current_entry() { return current_page.value(); }
+inline void set_current_entry(const EntryFile& e) { current_page.set(e); }
 
 // Number of lines in the current text.
-int line_count();
+inline int line_count() { return current_page.line_count(); }
 // A new empty line buffer, or one holding a copy of s (at most kLineMax bytes).
 char* new_line(const char* s = "");
 

@@ -33,52 +33,19 @@ struct Content {
     bool operator==(const Content&) const = default;
 };
 
-// Today's page while the calendar borrows the current entry.
-struct Page {
-    NEWMARU head{};
-    std::array<char*, kMaxLines> lines{};
-};
-Page g_parked;
-bool g_is_parked = false;
-
 Content g_baseline;  // the page's content when it was last settled
 std::string g_written;        // the copy's bytes as last written, "" for none
 bool g_armed = false;         // the start-up offer has run
 bool g_hidden = false;        // the page is behind the privacy screen
 int g_year = 0, g_month = 0, g_day = 0;  // the page's own day, 0 for today
 
-// The calendar's editor on a borrowed entry.
-bool g_editing = false;
+// The calendar's editor on a page of its own: the page, null when none.
+const Page* g_edit_page = nullptr;
 Content g_edit_base;          // the entry as it was when the edit began
 std::string g_edit_written;
 int g_edit_year = 0, g_edit_month = 0, g_edit_day = 0;
 
-// Exchanges today's parked page with the current entry.
-void swap_parked() {
-    std::swap(NewMaru, g_parked.head);
-    for (int i = 0; i < kMaxLines; ++i) std::swap(QD_Line[i], g_parked.lines[i]);
-}
-
-// Runs fn on today's page as the current entry.
-template <class F>
-auto on_page(F fn) {
-    // While it runs, the page is the current entry and counts as not parked.
-    struct Back {
-        bool swapped;
-        ~Back() {
-            if (!swapped) return;
-            swap_parked();
-            g_is_parked = true;
-        }
-    } back{g_is_parked};
-    if (back.swapped) {
-        swap_parked();
-        g_is_parked = false;
-    }
-    return fn();
-}
-
-// The current entry's content.
+// The content of an entry.
 Content content_of(const EntryFile& e) {
     Content c;
     std::string title = entry_title(e.head);
@@ -90,7 +57,7 @@ Content content_of(const EntryFile& e) {
     return c;
 }
 
-Content content() { return content_of(current_entry()); }
+Content content(const Page& page = current_page) { return content_of(page.value()); }
 
 // True when the content holds a character other than blanks and line ends.
 bool has_text(const Content& c) { return !c.title.empty() || c.lines.find_first_not_of(" \n") != std::string::npos; }
@@ -108,17 +75,11 @@ void today(int& y, int& m, int& d) {
     d = t.da_day;
 }
 
-// A copy of the current entry as a text of that day.
-std::string copy_bytes_of(int y, int m, int d) {
+// A copy of a page as a text of that day.
+std::string copy_bytes_of(const Page& page, int y, int m, int d) {
     char head[32];
     std::snprintf(head, sizeof head, "%s%04d%02d%02d", g_hidden ? kHiddenMagic : kMagic, y % 10000, m % 100, d % 100);
-    return std::string(head, kHead) + entry_image(current_entry());
-}
-
-std::string copy_bytes() {
-    int y, m, d;
-    page_day(y, m, d);
-    return copy_bytes_of(y, m, d);
+    return std::string(head, kHead) + entry_image(page.value());
 }
 
 void remove_file_if_there(const char* name) {
@@ -132,14 +93,14 @@ void remove_copy() {
 
 // Brings the calendar editor's copy up to date. 0 or -1.
 int keep_edit() {
-    if (!g_editing) return 0;
-    Content c = content();
+    if (!g_edit_page) return 0;
+    Content c = content(*g_edit_page);
     if (!changed(c, g_edit_base) || !has_text(c)) {
         remove_file_if_there(kEditFile);
         g_edit_written.clear();
         return 0;
     }
-    std::string bytes = copy_bytes_of(g_edit_year, g_edit_month, g_edit_day);
+    std::string bytes = copy_bytes_of(*g_edit_page, g_edit_year, g_edit_month, g_edit_day);
     if (bytes == g_edit_written) return 0;
     if (dos::write_file_atomic(kEditFile, bytes.data(), bytes.size()) != 0) return -1;
     g_edit_written = std::move(bytes);
@@ -221,22 +182,16 @@ int ask(const char* second, const char* third, const choice_pull_struct& items) 
     return k == 0 || k == 1 ? k : 2;
 }
 
-int store_today_page(int (*store)()) { return on_page([store] { return store(); }); }
 
 }  // namespace
 
 bool unsaved() {
-    return on_page([] {
-        Content c = content();
-        return changed(c, g_baseline) && has_text(c);
-    });
+    Content c = content();
+    return changed(c, g_baseline) && has_text(c);
 }
 
 void settled() {
-    on_page([] {
-        g_baseline = content();
-        return 0;
-    });
+    g_baseline = content();
     g_year = g_month = g_day = 0;
     remove_copy();
 }
@@ -248,16 +203,18 @@ int keep() {
         if (!g_written.empty() || dos::exists(kFile)) remove_copy();
         return edit;
     }
-    std::string bytes = on_page(copy_bytes);
+    int y, m, d;
+    page_day(y, m, d);
+    std::string bytes = copy_bytes_of(current_page, y, m, d);
     if (bytes == g_written) return edit;
     if (dos::write_file_atomic(kFile, bytes.data(), bytes.size()) != 0) return -1;
     g_written = std::move(bytes);
     return edit;
 }
 
-void edit_begin(int year, int month, int day) {
-    g_editing = true;
-    g_edit_base = content();
+void edit_begin(const Page& page, int year, int month, int day) {
+    g_edit_page = &page;
+    g_edit_base = content(page);
     g_edit_written.clear();
     g_edit_year = year;
     g_edit_month = month;
@@ -265,14 +222,14 @@ void edit_begin(int year, int month, int day) {
 }
 
 void edit_end() {
-    g_editing = false;
+    g_edit_page = nullptr;
     remove_file_if_there(kEditFile);
     g_edit_written.clear();
 }
 
 bool edit_unsaved() {
-    if (!g_editing) return false;
-    Content c = content();
+    if (!g_edit_page) return false;
+    Content c = content(*g_edit_page);
     return changed(c, g_edit_base) && has_text(c);
 }
 
@@ -286,35 +243,11 @@ void page_day(int& year, int& month, int& day) {
     today(year, month, day);
 }
 
-void park() {
-    if (g_is_parked) return;
-    g_parked.head = NewMaru;
-    for (int i = 0; i < kMaxLines; ++i) {
-        g_parked.lines[i] = QD_Line[i];
-        QD_Line[i] = nullptr;
-    }
-    g_is_parked = true;
-}
-
-void unpark() {
-    if (!g_is_parked) return;
-    ReSay();
-    NewMaru = g_parked.head;
-    for (int i = 0; i < kMaxLines; ++i) {
-        QD_Line[i] = g_parked.lines[i];
-        g_parked.lines[i] = nullptr;
-    }
-    g_is_parked = false;
-}
-
-bool parked() { return g_is_parked; }
-
-std::string put_aside(const std::string& stem) {
+std::string put_aside(const std::string& stem, const EntryFile& e) {
     std::string bytes;
-    size_t n = strnlen(NewMaru.title, sizeof NewMaru.title);
-    std::string title(NewMaru.title, n);
+    std::string title = entry_title(e.head);
     if (title.find_first_not_of(' ') != std::string::npos) bytes = title + "\r\n\r\n";
-    bytes += text_image();
+    bytes += text_image(e);
     for (int k = 1; k < 100; ++k) {
         std::string name = stem;
         if (k > 1) {
@@ -347,13 +280,6 @@ bool stored_as_entry(int y, int m, int d, const std::string& image) {
     return false;
 }
 
-// Reads a copy's entry image into the current entry.
-bool parse_into_current(const std::string& image) {
-    EntryFile e;
-    if (!entry_decode(image.data(), image.size(), e)) return false;
-    set_current_entry(e);
-    return true;
-}
 
 // An edit of a past entry that the calendar's editor left: put aside as a text
 // file, and said so; nothing when it was stored before the program ended.
@@ -368,13 +294,10 @@ void offer_edit_copy() {
         remove_file_if_there(kEditFile);
         return;
     }
-    ReSay();
-    NEWMARU kept_head = NewMaru;
-    if (!parse_into_current(image)) return;
-    const bool empty = !has_text(content());
-    std::string name = empty ? "" : put_aside(unstored_stem(y, m, d));
-    ReSay();
-    NewMaru = kept_head;
+    EntryFile copy;
+    if (!entry_decode(image.data(), image.size(), copy)) return;
+    const bool empty = !has_text(content_of(copy));
+    std::string name = empty ? "" : put_aside(unstored_stem(y, m, d), copy);
     if (empty) {
         remove_file_if_there(kEditFile);
         return;
@@ -440,13 +363,9 @@ void offer_copy() {
         return;
     }
 
-    // The copy goes into the current entry, which is empty at start.
-    ReSay();
-    NEWMARU kept_head = NewMaru;
-    if (!parse_into_current(image)) return;
-    if (!has_text(content())) {
-        ReSay();
-        NewMaru = kept_head;
+    EntryFile copy;
+    if (!entry_decode(image.data(), image.size(), copy)) return;
+    if (!has_text(content_of(copy))) {
         remove_copy();
         return;
     }
@@ -473,7 +392,9 @@ void offer_copy() {
     } while (c != 'Y' && c != 'y' && c != 'N' && c != 'n');
 
     if (c == 'Y' || c == 'y') {
-        // Unsaved against an empty page: the copy stays until it is stored.
+        // The copy becomes today's page (empty at start), unsaved against an
+        // empty page: the copy stays until it is stored.
+        current_page.set(copy);
         g_baseline = Content{};
         g_year = y;
         g_month = m;
@@ -481,9 +402,7 @@ void offer_copy() {
         g_written.clear();
         return;
     }
-    std::string name = put_aside(unstored_stem(y, m, d));
-    ReSay();
-    NewMaru = kept_head;
+    std::string name = put_aside(unstored_stem(y, m, d), copy);
     init_title();
     g_baseline = content();
     char done[96];
@@ -530,7 +449,7 @@ bool may_leave(int (*store)()) {
             continue;
         }
         // Today's page is stored; an edit in the calendar stays in its copy.
-        if (!unsaved() || store_today_page(store) == 0) return true;
+        if (!unsaved() || store() == 0) return true;
     }
 }
 
@@ -540,7 +459,7 @@ bool may_replace(int (*store)()) {
     int k = ask(J("  텍스트를 부르면 지금 글은 지워져요."), J("  먼저 저장할까요?"), kItems);
     if (k == 2) return false;
     if (k == 1) return true;
-    return store_today_page(store) == 0;
+    return store() == 0;
 }
 
 void hiding(bool on) {
@@ -549,13 +468,12 @@ void hiding(bool on) {
 }
 
 void reset() {
-    if (g_is_parked) unpark();
     g_hidden = false;
     g_baseline = Content{};
     g_written.clear();
     g_armed = false;
     g_year = g_month = g_day = 0;
-    g_editing = false;
+    g_edit_page = nullptr;
     g_edit_written.clear();
     dos::set_exit_hook(nullptr);
 }

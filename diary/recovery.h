@@ -1,13 +1,14 @@
 // Today's page and its recovery copy: unsaved text survives every exit.
 //
-// Today's page is the current entry while the main menu has it, or the copy the
-// calendar keeps aside while it borrows the current entry. Whenever the page
-// holds text that is not stored, a copy of it lives in the diary home, written
-// whole; the next start offers it back.
+// Today's page is the current entry (current_page); the calendar works on pages
+// of its own and leaves it alone. Whenever the page holds text that is not
+// stored, a copy of it lives in the diary home, written whole; the next start
+// offers it back.
 #pragma once
 
 #include <string>
 
+#include "diary/entry.h"
 #include "diary/home_files.h"
 
 namespace recovery {
@@ -36,28 +37,21 @@ void hiding(bool on);
 // start, else today.
 void page_day(int& year, int& month, int& day);
 
-// The calendar's borrowing: moves today's page out of the current entry (which
-// is left empty) and back. Between the two, keep() and unsaved() look at the
-// page kept aside.
-void park();
-void unpark();
-bool parked();
-
-// The calendar's editor on a borrowed entry (amend, or add for a past day): from
+// The calendar's editor on a page of its own (amend, or add for a past day): from
 // edit_begin to edit_end, keep() also keeps a copy of that text, in kEditFile,
 // when it differs from the entry as it was. The next start puts such a copy aside
 // as a text file and says so. edit_end removes it (the edit was stored, dropped
 // by choice or put aside).
 inline constexpr const char* kEditFile = kRecoveryEditFile;
-void edit_begin(int year, int month, int day);
+void edit_begin(const Page& page, int year, int month, int day);
 void edit_end();
 // True when the calendar's editor holds a changed text.
 bool edit_unsaved();
 
-// Writes the current entry as a plain text file in the diary home named
-// STEM.TXT (or STEM-2.TXT, ... when that exists; nothing is overwritten), the
-// title first when it is not blank. Returns the name, or "" when it failed.
-std::string put_aside(const std::string& stem);
+// Writes an entry as a plain text file in the diary home named STEM.TXT (or
+// STEM-2.TXT, ... when that exists; nothing is overwritten), the title first
+// when it is not blank. Returns the name, or "" when it failed.
+std::string put_aside(const std::string& stem, const EntryFile& e);
 
 // The parking file of the calendar (today's page while the calendar is open); it
 // is removed when the calendar closes, and one left by a run that ended there is
@@ -75,7 +69,7 @@ void offer();
 
 // Asks before leaving with unsaved text (today's page, or an edit in the calendar):
 // store today's page, leave without storing (the copies stay) or go back. True
-// when the program may end. `store` stores the current entry (0 when stored).
+// when the program may end. `store` stores today's page (0 when stored).
 bool may_leave(int (*store)());
 // Asks before a loaded text replaces unsaved text: store it first, replace it,
 // or go back. True when the load may go on.

@@ -59,28 +59,28 @@ bool read_text_file(const char* path, std::string& raw, bool& cut, TextLeft& lef
 
 }  // namespace
 
-std::string text_image() {
+std::string text_image(const EntryFile& e) {
     std::string out;
-    int n = line_count();
+    size_t n = e.lines.size();
     // The empty last line is the one the reader makes after the last line
     // break; writing it would add an empty line at every save and load.
-    if (n > 0 && QD_Line[n - 1][0] == 0) --n;
-    out.reserve(size_t(n) * (kLineMax + 2));
-    for (int i = 0; i < n; ++i) {
-        out.append(QD_Line[i]);
+    if (n > 0 && e.lines[n - 1].c_str()[0] == 0) --n;
+    out.reserve(n * (kLineMax + 2));
+    for (size_t i = 0; i < n; ++i) {
+        out.append(e.lines[i].c_str());
         out.append("\r\n", 2);
     }
     return out;
 }
 
-int SaveText(const char* path) {
-    std::string bytes = text_image();
+int SaveText(const char* path, const Page& page) {
+    std::string bytes = text_image(page.value());
     if (dos::write_file_atomic(path, bytes.data(), bytes.size()) == 0) return 0;
     file_error_box("Error opening file.", J("  글을 저장하지 못했습니다. 글은 그대로 있어요."));
     return -1;
 }
 
-std::string text_as_johab(std::string raw, bool cut, TextLeft* left) {
+std::string text_as_johab(std::string raw, bool cut, TextLeft* left, size_t* unheld) {
     size_t eof = raw.find('\x1A');
     if (eof != std::string::npos) {
         // One end mark as the last byte is the DOS way to end a text; anything
@@ -98,7 +98,7 @@ std::string text_as_johab(std::string raw, bool cut, TextLeft* left) {
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
         s.push_back(raw[i]);
     }
-    return johab::any_to_johab(s, cut);
+    return johab::any_to_johab(s, cut, unheld);
 }
 
 TextLeft text_parse(const std::string& t) {

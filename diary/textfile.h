@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <string>
 
-// Writes the current text to path, each line and CR LF, whole or not at all. An
-// empty last line is not written: the reader gives it back after the last CR LF.
-// On failure shows the error in a message box and returns -1; the text is kept.
-int SaveText(const char* path);
+#include "diary/entry.h"
+
+// Writes the text of a page to path, each line and CR LF, whole or not at all.
+// An empty last line is not written: the reader gives it back after the last CR
+// LF. On failure shows the error in a message box and returns -1.
+int SaveText(const char* path, const Page& page = current_page);
 // What a text file held that the line table did not take: past the 501st line or
 // the first 256 KB, after an end mark (0x1A, unless it is the last byte) or 0xFF,
 // and NUL bytes (the rest of their line is kept). Bytes as the table would hold
@@ -29,13 +31,14 @@ bool may_write_text(const char* path);
 // passes 2) is not read: every call asks and saves alike.
 void Master_Of_Puppets(int mode);
 
-// The bytes SaveText writes for the current text.
-std::string text_image();
+// The bytes SaveText writes for an entry's text.
+std::string text_image(const EntryFile& e);
 // The text file's bytes as Johab, in the encoding the whole file reads best in
 // (Johab, UTF-8 or CP949; "?" for what Johab cannot hold). Applies the DOS text
 // reading first (0x1A ends the file, CR LF becomes LF). `cut`: the bytes are the
-// start of a longer file.
-std::string text_as_johab(std::string raw, bool cut = false, TextLeft* left = nullptr);
+// start of a longer file. `unheld` (may be null) is raised by the characters of
+// a UTF-8 text that Johab cannot hold.
+std::string text_as_johab(std::string raw, bool cut = false, TextLeft* left = nullptr, size_t* unheld = nullptr);
 // Fills the line table from Johab text by the line rules (table emptied first).
 // Returns what it did not take.
 TextLeft text_parse(const std::string& text);

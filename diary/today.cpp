@@ -43,31 +43,31 @@ void pause_for_more() {
 }
 }  // namespace
 
-void show_page() {
+void show_page(const Page& page) {
     const int fore = _CW->forecolor;
     Change_Font();
     _CW->forecolor = Return_font_color();
     Book_View();
-    for (int i = 0; i < line_count() && i < kPageLines; ++i) hprintf("%s\n", QD_Line[i]);
+    for (int i = 0; i < page.line_count() && i < kPageLines; ++i) hprintf("%s\n", page.QD_Line[i]);
     hwindowpxy(0, 0, 800, 600);
     _CW->forecolor = fore;
     registerhanfont(_han8gd1);
 }
 
-void See2() {
+void See2(const Page& page) {
     Book_View();  // the text window scrolls by whole rows when the text passes its bottom
     keep_day_marks_ground();
-    draw_day_marks();
-    int n = line_count();
+    draw_day_marks(page.NewMaru);
+    int n = page.line_count();
     for (int i = 0; i < n; ++i) {
-        hprintf("%s\n", QD_Line[i]);
+        hprintf("%s\n", page.QD_Line[i]);
         if ((i + 1) % kPageLines == 0) pause_for_more();
     }
     any_key();
     hwindowpxy(0, 0, 800, 600);
 }
 
-SavedRegion title_window() {
+SavedRegion title_window(const Page& page) {
     hwindowpxy(0, 0, 800, 600);
     SavedRegion r = region_save(289, 8, 617, 34);
     hsetoutputmode(_putORfont16);
@@ -79,8 +79,8 @@ SavedRegion title_window() {
     hputspxy(297, 15, J("제목"));
     _CW->forecolor = 15;
     hputspxy(296, 14, J("제목"));
-    char title[sizeof NewMaru.title + 1] = {};
-    std::memcpy(title, NewMaru.title, sizeof NewMaru.title);
+    char title[sizeof page.NewMaru.title + 1] = {};
+    std::memcpy(title, page.NewMaru.title, sizeof page.NewMaru.title);
     hputspxy(337, 14, title);
     // The text under the bar is written in the diary's font colour.
     _CW->forecolor = fore;
@@ -118,7 +118,7 @@ constexpr int kFullY[3] = {309, 326, 343};
 const char* const kBlank47 = "                                               ";
 
 // Today has nine entries: the text goes to a plain text file of the user's naming.
-int day_full() {
+int day_full(const Page& page) {
     install_empty_hooks();
     hwindowpxy(0, 0, 800, 600);
     SavedRegion r = region_save(200, 300, 595, 368);
@@ -149,16 +149,17 @@ int day_full() {
     }
     hsetoutputmode(_putORfont16);
     make_parent_dirs(path.c_str());
-    int written = SaveText(path.c_str());
+    int written = SaveText(path.c_str(), page);
     region_restore(r);
     return written;
 }
 }  // namespace
 
-int store_today() {
+int store_page(Page& page) {
+    const bool today_page = &page == &current_page;
     // The day of a page given back at start, else today.
     int y, m, d;
-    if (recovery::parked()) {
+    if (!today_page) {
         // Alt+X in the calendar's editor: the entry there is stored as one of today.
         struct date t;
         getdate(&t);
@@ -167,12 +168,14 @@ int store_today() {
         recovery::page_day(y, m, d);
     }
     int k = free_entry_index(y, m, d);
-    int r = k == 0 ? day_full() : SaveNewMaru(entry_path(y, m, d, k).c_str());
-    if (r == 0 && !recovery::parked()) recovery::settled();
+    int r = k == 0 ? day_full(page) : SaveNewMaru(entry_path(y, m, d, k).c_str(), page);
+    if (r == 0 && today_page) recovery::settled();
     return r;
 }
 
-void save_man() { store_today(); }
+int store_today() { return store_page(current_page); }
+
+void save_man(Page& page) { store_page(page); }
 
 void Enter_The_Sandman() {
     std::string dir;

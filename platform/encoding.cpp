@@ -161,11 +161,15 @@ std::string from_cp949(std::string_view s, char repl) {
     return out;
 }
 
-std::string any_to_johab(std::string_view s, bool cut) {
+std::string any_to_johab(std::string_view s, bool cut, size_t* unheld) {
     switch (detect(s, cut)) {
-    case Encoding::Utf8:
+    case Encoding::Utf8: {
         if (s.substr(0, kBom.size()) == kBom) s.remove_prefix(kBom.size());
-        return from_utf8(s);
+        size_t n = 0;
+        std::string out = from_utf8(s, '?', &n);
+        if (unheld) *unheld += n;
+        return out;
+    }
     case Encoding::Cp949:
         return from_cp949(s);
     case Encoding::Johab:

@@ -22,7 +22,8 @@ Encoding detect(std::string_view bytes, bool cut = false);
 
 // The text as Johab, read in the encoding `detect` chooses: a byte-order mark
 // is dropped and what Johab cannot hold becomes "?"; Johab stays as it is.
-std::string any_to_johab(std::string_view bytes, bool cut = false);
+// `unheld` (may be null) is raised by the characters of a UTF-8 text that became "?".
+std::string any_to_johab(std::string_view bytes, bool cut = false, size_t* unheld = nullptr);
 
 // CP949 (EUC-KR and its extension) to Johab; bytes that are no CP949 and
 // characters Johab cannot hold become `repl`.

@@ -17,7 +17,7 @@ using testing_support::read_file;
 
 namespace {
 // Makes the test link the real editor rather than its placeholder.
-[[maybe_unused]] void (*const link_editor)() = input_title;
+[[maybe_unused]] void (*const link_editor)(Page&) = input_title;
 
 const long k0305 = 19970305L;
 

@@ -46,9 +46,9 @@ TEST(Editor, EnterPastRow20ScrollsAndEscKeepsTheFreshEmptyLine) {
     for (int i = 1; i <= 22; ++i) want.push_back("l" + std::to_string(i));
     want.push_back("");  // ESC on the fresh line 23 leaves it in the text
     EXPECT_EQ(text(), want);
-    EXPECT_EQ(yCaret, 20);
-    EXPECT_EQ(cIndex, 23);
-    EXPECT_EQ(END_EDIT, 1);
+    EXPECT_EQ(editor::state().yCaret, 20);
+    EXPECT_EQ(editor::state().cIndex, 23);
+    EXPECT_EQ(editor::state().END_EDIT, 1);
 }
 
 TEST(Editor, UpAndDownMoveOnlyOverExistingLines) {
@@ -60,8 +60,8 @@ TEST(Editor, UpAndDownMoveOnlyOverExistingLines) {
     // comes back to line 2 on row 1, scrolling down once; ESC then moves as Enter does.
     edit("{Up}" + repeat("{Down}", 21) + "{shot editor-down}" + repeat("{Up}", 20) + "{Esc}");
     EXPECT_EQ(text(), lines);
-    EXPECT_EQ(cIndex, 2);
-    EXPECT_EQ(yCaret, 2);
+    EXPECT_EQ(editor::state().cIndex, 2);
+    EXPECT_EQ(editor::state().yCaret, 2);
     // Scrolling both ways leaves the paper strip under the last row blank.
     std::set<uint8_t> strip;
     for (int y = kTextY1 + 20 * 16; y <= kTextY2; ++y)
@@ -72,7 +72,7 @@ TEST(Editor, UpAndDownMoveOnlyOverExistingLines) {
     edit(repeat("{Down}", 29) + "{Down}x{Esc}");
     lines[29] += "x";
     EXPECT_EQ(text(), lines);
-    EXPECT_EQ(cIndex, 30);
+    EXPECT_EQ(editor::state().cIndex, 30);
 }
 
 TEST(Editor, TheTableStopsAt501Lines) {
@@ -82,7 +82,7 @@ TEST(Editor, TheTableStopsAt501Lines) {
     edit(repeat("{Down}", 499) + "{Enter}z{Enter}y{Enter}{Esc}");
     ASSERT_EQ(line_count(), kMaxLines);
     EXPECT_EQ(std::string(QD_Line[500]), "zy");
-    EXPECT_EQ(cIndex, 500);
+    EXPECT_EQ(editor::state().cIndex, 500);
 }
 
 TEST(Editor, AltXStoresAndMovesUpExceptOnTheFirstLine) {
@@ -105,8 +105,8 @@ TEST(Editor, CancelKeyPutsTheLineBackAndStaysOnIt) {
     set_text({"abc"});
     edit("{Bksp}x{Ctrl+L}{Enter}new{Ctrl+L}q{Enter}{Esc}");
     EXPECT_EQ(text(), (std::vector<std::string>{"abc", "q", ""}));
-    EXPECT_EQ(cIndex, 3);
-    EXPECT_EQ(yCaret, 4);
+    EXPECT_EQ(editor::state().cIndex, 3);
+    EXPECT_EQ(editor::state().yCaret, 4);
 }
 
 TEST(Editor, LayoutAndDecomposedWritingKeys) {

@@ -276,7 +276,7 @@ TEST(TextLoad, WhatIsSavedLoadsBackByteForByteAndSavesTheSame) {
     for (int iter = 0; iter < 3000; ++iter) {
         std::vector<std::string> lines = maker.text();
         set_text(lines);
-        const std::string saved = text_image();
+        const std::string saved = text_image(current_entry());
         text_parse(text_as_johab(saved));
         // The reader makes the empty line after the last line break.
         std::vector<std::string> want = lines;
@@ -286,7 +286,7 @@ TEST(TextLoad, WhatIsSavedLoadsBackByteForByteAndSavesTheSame) {
         bool few = maker.syllables < 8;
         if (!few || maker.rare == 0) {
             ASSERT_EQ(text(), want) << "text " << iter;
-            ASSERT_EQ(text_image(), saved) << "text " << iter;
+            ASSERT_EQ(text_image(current_entry()), saved) << "text " << iter;
             ++johab_checked;
         }
 
