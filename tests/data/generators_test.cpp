@@ -146,7 +146,8 @@ TEST(Generators, SonggenReadsSharpsCommentsAndEnds) {
     EXPECT_EQ(notes, (std::vector<int>{73, 78}));
 }
 
-// The events of a song's data, each with the tick it starts at.
+// The events of a song's data, each with the tick it starts at, then the end mark
+// at the song's length.
 struct Ev { long tick; std::vector<uint8_t> bytes; };
 std::vector<Ev> events_of(const std::string& ims) {
     std::vector<Ev> out;
@@ -163,6 +164,7 @@ std::vector<Ev> events_of(const std::string& ims) {
         while (uint8_t(d[p]) == 0xF8) { tick += 240; ++p; }
         tick += uint8_t(d[p++]);
     }
+    out.push_back({tick, {0xFC}});
     return out;
 }
 int bend_of(const Ev& e) { return (e.bytes[2] * 256 + e.bytes[1]) >> 1; }
@@ -208,6 +210,16 @@ TEST(Generators, SonggenWritesSlidesBendsAndVibratoAsPitchBends) {
     for (const Ev& e : ev)
         if (e.bytes[0] >> 4 == 0xE && e.tick >= 240 + 60 && e.tick < 480) bent |= bend_of(e) == 0;
     EXPECT_TRUE(bent);
+
+    // --only keeps the named voices sounding and the song's length: here none of voice 0's notes
+    ToolRun quiet = run(std::string(MB_SONGGEN) + " --instruments " + kAssets + "/songs/instruments.txt --out " + dir +
+                        "/only --only 1 " + dir + "/bend.song");
+    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    std::ifstream g(dir + "/only/BEND.IMS", std::ios::binary);
+    auto silent = events_of(std::string((std::istreambuf_iterator<char>(g)), std::istreambuf_iterator<char>()));
+    ASSERT_FALSE(silent.empty());
+    for (const Ev& e : silent) EXPECT_NE(e.bytes[0] >> 4, 0x9) << "a note at tick " << e.tick;
+    EXPECT_EQ(silent.back().tick, ev.back().tick);
 }
 
 TEST(Generators, UserfileRefusesANameOrPasswordThatDoesNotFit) {
