@@ -2,6 +2,7 @@
 // terms and the public holidays of past and coming years.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -302,3 +303,77 @@ TEST(Holidays, DaysThatCameAndWent) {
 }
 
 }  // namespace
+
+namespace {
+// The moment of new moon k (k = 0 near 6 January 2000), as a Julian ephemeris
+// day, by Meeus, Astronomical Algorithms, chapter 49.
+double new_moon(double k) {
+    const double t = k / 1236.85, t2 = t * t, t3 = t2 * t, t4 = t3 * t;
+    const double d = 3.14159265358979323846 / 180;
+    double jde = 2451550.09766 + 29.530588861 * k + 0.00015437 * t2 - 0.000000150 * t3 + 0.00000000073 * t4;
+    const double e = 1 - 0.002516 * t - 0.0000074 * t2;
+    const double m = (2.5534 + 29.10535670 * k - 0.0000014 * t2 - 0.00000011 * t3) * d;
+    const double mp = (201.5643 + 385.81693528 * k + 0.0107582 * t2 + 0.00001238 * t3 - 0.000000058 * t4) * d;
+    const double f = (160.7108 + 390.67050284 * k - 0.0016118 * t2 - 0.00000227 * t3 + 0.000000011 * t4) * d;
+    const double om = (124.7746 - 1.56375588 * k + 0.0020672 * t2 + 0.00000215 * t3) * d;
+    jde += -0.40720 * std::sin(mp) + 0.17241 * e * std::sin(m) + 0.01608 * std::sin(2 * mp) +
+           0.01039 * std::sin(2 * f) + 0.00739 * e * std::sin(mp - m) - 0.00514 * e * std::sin(mp + m) +
+           0.00208 * e * e * std::sin(2 * m) - 0.00111 * std::sin(mp - 2 * f) - 0.00057 * std::sin(mp + 2 * f) +
+           0.00056 * e * std::sin(2 * mp + m) - 0.00042 * std::sin(3 * mp) + 0.00042 * e * std::sin(m + 2 * f) +
+           0.00038 * e * std::sin(m - 2 * f) - 0.00024 * e * std::sin(2 * mp - m) - 0.00017 * std::sin(om) -
+           0.00007 * std::sin(mp + 2 * m) + 0.00004 * std::sin(2 * mp - 2 * f) + 0.00004 * std::sin(3 * m) +
+           0.00003 * std::sin(mp + m - 2 * f) + 0.00003 * std::sin(2 * mp + 2 * f) -
+           0.00003 * std::sin(mp + m + 2 * f) + 0.00003 * std::sin(mp - m + 2 * f) -
+           0.00002 * std::sin(mp - m - 2 * f) - 0.00002 * std::sin(3 * mp + m) + 0.00002 * std::sin(4 * mp);
+    const double a[14] = {299.77 + 0.107408 * k - 0.009173 * t2, 251.88 + 0.016321 * k, 251.83 + 26.651886 * k,
+                          349.42 + 36.412478 * k, 84.66 + 18.206239 * k, 141.74 + 53.303771 * k,
+                          207.14 + 2.453732 * k, 154.84 + 7.306860 * k, 34.52 + 27.261239 * k,
+                          207.19 + 0.121824 * k, 291.34 + 1.844379 * k, 161.72 + 24.198154 * k,
+                          239.56 + 25.513099 * k, 331.55 + 3.592518 * k};
+    const double w[14] = {0.000325, 0.000165, 0.000164, 0.000126, 0.000110, 0.000062, 0.000060,
+                          0.000056, 0.000047, 0.000042, 0.000040, 0.000037, 0.000035, 0.000023};
+    for (int i = 0; i < 14; ++i) jde += w[i] * std::sin(a[i] * d);
+    return jde;
+}
+}  // namespace
+
+// Since Korea took a standard time (1908) every Korean lunar month begins on the
+// day, in the standard time then in force, that holds the astronomical new moon:
+// the table checked month by month against the Moon itself (a new moon within
+// ten minutes of midnight may fall on either day, by the precision of the series).
+TEST(Lunar, EveryMonthSince1908BeginsOnTheDayOfTheNewMoon) {
+    int checked = 0;
+    const double first = double(korean::day_number(1908, 4, 1)), last = double(korean::day_number(2050, 12, 31));
+    // UTC+8:30 from April 1908 to 1911 and from 21 March 1954 to 9 August 1961, else UTC+9
+    auto offset_hours = [](double jd) {
+        const bool half = jd < double(korean::day_number(1912, 1, 1)) ||
+                          (jd >= double(korean::day_number(1954, 3, 21)) && jd < double(korean::day_number(1961, 8, 10)));
+        return half ? 8.5 : 9.0;
+    };
+    for (double k = std::floor((first - 2451550.1) / 29.530588861);; k += 1) {
+        const double jde = new_moon(k);
+        // ΔT of about a minute is well within the margin; days counted from midnight
+        const double kst = jde - 60.0 / 86400 + offset_hours(jde) / 24 + 0.5;
+        if (kst < first + 1) continue;
+        if (kst > last) break;
+        const long day = long(std::floor(kst));
+        const double into = kst - double(day);
+        auto lunar_day = [](long jd) {
+            int y, m, d;
+            korean::civil_date(jd, y, m, d);
+            LunarDate l;
+            EXPECT_TRUE(korean::to_lunar(y, m, d, l)) << ymd(y, m, d);
+            return l.day;
+        };
+        int y, m, d;
+        korean::civil_date(day, y, m, d);
+        if (into < 10.0 / 1440)  // just after midnight: this day or the one before
+            EXPECT_TRUE(lunar_day(day) == 1 || lunar_day(day - 1) == 1) << ymd(y, m, d);
+        else if (into > 1 - 10.0 / 1440)
+            EXPECT_TRUE(lunar_day(day) == 1 || lunar_day(day + 1) == 1) << ymd(y, m, d);
+        else
+            EXPECT_EQ(lunar_day(day), 1) << "new moon on " << ymd(y, m, d) << " at " << into * 24 << " h";
+        ++checked;
+    }
+    EXPECT_GT(checked, 1700);
+}
