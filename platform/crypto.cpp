@@ -40,8 +40,11 @@ bool limits_ok(Limits l) {
 bool derive(const Secret& password, Limits l, const uint8_t* salt, Secret& out) {
     out = Secret(kKeyBytes);
     if (out.empty()) return false;
-    return crypto_pwhash(out.data(), kKeyBytes, reinterpret_cast<const char*>(password.data()), password.size(),
-                         salt, l.ops, size_t(l.mem), crypto_pwhash_ALG_ARGON2ID13) == 0;
+    // an empty password still passes a pointer: the call's declaration forbids a null one
+    static const char kNone = 0;
+    const char* bytes = password.empty() ? &kNone : reinterpret_cast<const char*>(password.data());
+    return crypto_pwhash(out.data(), kKeyBytes, bytes, password.size(), salt, l.ops, size_t(l.mem),
+                         crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
 // The key the recovery bytes give.
