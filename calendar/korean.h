@@ -43,7 +43,8 @@ inline constexpr int kTermCount = 24;
 const char* term_name(int term);
 struct TermTime {
     int term = -1;
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;  // Korean standard time, UTC+9
+    // Korean standard time: UTC+9, and UTC+8:30 in 1908–1911 and 1954–1961
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
 // The moment the sun reaches the term's longitude in a year, to the minute.
 TermTime term_time(int year, int term);

@@ -116,6 +116,15 @@ double delta_t(double year) {
     return -20 + 32 * u * u;
 }
 
+// Korea's standard time at a moment (a Julian day, UT): UTC+8:30 from April 1908
+// to 1911 and from 21 March 1954 to 9 August 1961, UTC+9 at every other time
+// (summer times left out, as calendars leave them).
+double korea_offset_hours(double jd) {
+    const bool half = (jd >= double(day_number(1908, 4, 1)) - 0.5 && jd < double(day_number(1912, 1, 1)) - 0.5) ||
+                      (jd >= double(day_number(1954, 3, 21)) - 0.5 && jd < double(day_number(1961, 8, 10)) - 0.5);
+    return half ? 8.5 : 9.0;
+}
+
 constexpr const char* kNames[kTermCount] = {
     "소한", "대한", "입춘", "우수", "경칩", "춘분", "청명", "곡우", "입하", "소만", "망종", "하지",
     "소서", "대서", "입추", "처서", "백로", "추분", "한로", "상강", "입동", "소설", "대설", "동지",
@@ -136,8 +145,9 @@ TermTime term_time(int year, int term) {
         jde += diff / 0.98564736;  // the sun's mean motion, degrees a day
         if (std::fabs(diff) < 1e-7) break;
     }
-    // ephemeris time to universal time to Korean standard time (UTC+9)
-    double jd = jde - delta_t(year + (term + 0.5) / 24.0) / 86400.0 + 9.0 / 24.0;
+    // ephemeris time to universal time to Korean standard time
+    double ut = jde - delta_t(year + (term + 0.5) / 24.0) / 86400.0;
+    double jd = ut + korea_offset_hours(ut) / 24.0;
     // Julian days begin at noon
     double shifted = jd + 0.5;
     long day = long(std::floor(shifted));
