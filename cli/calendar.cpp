@@ -260,6 +260,7 @@ int anniversary_main(const Context& c, const std::vector<std::string>& args) {
         for (size_t k = 1; k < words.size(); ++k) name += (k > 1 ? " " : "") + words[k];
         if (!johab::valid_utf8(name)) return usage("the name is not UTF-8");
         if (name.find('\n') != std::string::npos) return usage("the name is one line");
+        if (name.size() > kAnniversaryNameMax) return usage("the name is at most 60 bytes of UTF-8 (20 Hangul syllables)");
         if (!parse_anniversary(line + " " + name, a)) {
             return usage(a.lunar ? "give the lunar day as MM-DD (a month 01 to 12, a day 01 to 30) and a name"
                                  : "give the day as MM-DD (a day the month has) and a name");

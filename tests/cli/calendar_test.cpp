@@ -136,6 +136,7 @@ TEST(AnniversaryCommand, AddListRemoveKeepTheFileAsTheUserWroteIt) {
                                                            {"anniversary", "add", "--lunar", "01-31", "없는 날"},
                                                            {"anniversary", "add", "0514", "붙은 날"},
                                                            {"anniversary", "add", "05-14"},
+                                                           {"anniversary", "add", "05-14", std::string(61, 'x')},
                                                            {"anniversary", "remove", "x"},
                                                            {"anniversary", "bogus"}}) {
         Result r = run(args, home);
