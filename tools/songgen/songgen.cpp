@@ -311,7 +311,7 @@ void put_notes(std::vector<Event>& ev, std::vector<Note>& notes, uint8_t ch, boo
         if (notes[i + 1].note == n.note) fail(n.where + "a slide to the same note");
         n.slide = std::min({n.slide, 2 * n.dur, 2 * notes[i + 1].dur});
     }
-    for (const Note& n : notes) shaped |= n.slide || n.scoop || n.bend || n.vib;
+    for (const Note& n : notes) shaped |= n.slide || n.scoop != 0 || n.bend != 0 || n.vib != 0;
     int cur = shaped ? -1 : 8192;  // unknown at the loop's start: set it at the first note
     for (size_t i = 0; i < notes.size(); ++i) {
         const Note& n = notes[i];
@@ -325,14 +325,14 @@ void put_notes(std::vector<Event>& ev, std::vector<Note>& notes, uint8_t ch, boo
                 long half = in->slide / 2;
                 double h = std::min(100.0, 50.0 * std::abs(n.note - in->note));
                 if (x < start + half) c -= sign(n.note - in->note) * h * double(start + half - x) / double(half);
-            } else if (n.scoop && x < start + n.scoop_time) {
+            } else if (n.scoop != 0 && x < start + n.scoop_time) {
                 c += n.scoop * double(start + n.scoop_time - x) / double(n.scoop_time);
             }
-            if (n.bend && x > start + n.bend_after)
+            if (n.bend != 0 && x > start + n.bend_after)
                 c += n.bend * std::min(1.0, double(x - start - n.bend_after) / double(std::max(1L, n.bend_time)));
             long vib_end = n.slide ? end - n.slide / 2 : end;
             long vib_start = start + std::max<long>(n.dur / 4, in ? in->slide / 2 : 0);
-            if (n.vib && x > vib_start && x < vib_end) {
+            if (n.vib != 0 && x > vib_start && x < vib_end) {
                 double secs = double(x - vib_start) / ticks_per_second;
                 // grows over the first swing and settles over the last half swing
                 double left = double(vib_end - x) / ticks_per_second;
@@ -437,6 +437,7 @@ Compiled compile(const Song& s, const std::vector<Instrument>& bank, const std::
                 auto x = numbers(tok.substr(6), 1, 2, where + "scoop=CENTS[,TICKS]: ");
                 n.scoop = x[0];
                 n.scoop_time = x.size() > 1 ? long(x[1]) : 40;
+                if (n.scoop_time < 1) fail(where + "a scoop takes at least a tick");
                 continue;
             }
             if (tok.rfind("bend=", 0) == 0) {
@@ -445,6 +446,7 @@ Compiled compile(const Song& s, const std::vector<Instrument>& bank, const std::
                 n.bend = x[0];
                 n.bend_time = x.size() > 1 ? long(x[1]) : 40;
                 n.bend_after = x.size() > 2 ? long(x[2]) : n.dur / 2;
+                if (n.bend_time < 0 || n.bend_after < 0) fail(where + "a bend's times cannot be negative");
                 continue;
             }
             if (tok.rfind("vibrato=", 0) == 0) {
