@@ -27,37 +27,30 @@
 #include "ui/choice.h"
 #include "ui/scenery.h"
 
-int TDK_HANDLE = -1;
-uint32_t TDK_SIZE = 0;
-uint8_t* TDK_DISKET = nullptr;
-int Bonaru = 0;
-int date_string[5][7];
+namespace {
+calendar_browser::State g_cal;
+}  // namespace
+
+const calendar_browser::State& calendar_browser::state() { return g_cal; }
+void calendar_browser::reset() { g_cal = State{}; }
 
 namespace {
 
 namespace scan = keycode::scan;
 
 // The board origin and its image while the month view runs.
-int g_px = 81, g_py = 131;
-SavedRegion g_board;
 
 void whole_screen() { hwindowpxy(0, 0, 800, 600); }
 
 void grid_window() {
-    hwindowpxy(g_px + kGridDx, g_py + kGridDy, g_px + kGridDx + kGridW, g_py + kGridDy + kGridH);
-}
-
-void keep_board_globals() {
-    TDK_HANDLE = g_board.handle;
-    TDK_SIZE = g_board.size;
-    TDK_DISKET = g_board.fallback;
+    hwindowpxy(g_cal.px + kGridDx, g_cal.py + kGridDy, g_cal.px + kGridDx + kGridW, g_cal.py + kGridDy + kGridH);
 }
 
 // Board image back, the month drawn on it, the grid window current.
 void redraw_month(int year, int month) {
     whole_screen();
-    region_put_back(g_board);
-    show_calendar(year, month, g_px, g_py);
+    region_put_back(g_cal.board);
+    show_calendar(year, month, g_cal.px, g_cal.py);
 }
 
 void today(int& year, int& month) {
@@ -69,7 +62,7 @@ void today(int& year, int& month) {
 
 // The grid cell (column, row) under a screen point; false outside the grid.
 bool cell_at(const host::KeyEvent& ev, int& cx, int& cy) {
-    int x = ev.x - (g_px + kGridDx), y = ev.y - (g_py + kGridDy);
+    int x = ev.x - (g_cal.px + kGridDx), y = ev.y - (g_cal.py + kGridDy);
     if (x < 0 || y < 0 || x >= 7 * kCellW || y >= 5 * kCellH) return false;
     cx = x / kCellW;
     cy = y / kCellH;
@@ -91,13 +84,10 @@ void choice_marker(int hx, int hy) {
     View_KVA_Sprite_Image(kCellW * hx + 24, kCellH * hy + 6, 255, "triangle.kva");
 }
 
-// Set when today's text could not be parked on disk: the disk takes no writes,
-// so the commands that write are not offered.
-bool g_read_only = false;
 
 // In the read-only calendar, says why a writing command does nothing.
 bool refused_read_only() {
-    if (!g_read_only) return false;
+    if (!g_cal.read_only) return false;
     whole_screen();
     uint8_t* under = Screen_save(100, 100, 495, 168);
     box_pro(100, 100);
@@ -165,7 +155,7 @@ void fill_date_string(int year, int moon) {
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 7; ++c) {
             int v = 7 * r + c + 1 - first;
-            date_string[r][c] = v > 0 ? v : 0;
+            g_cal.date_string[r][c] = v > 0 ? v : 0;
         }
 }
 
@@ -178,7 +168,7 @@ int cell_day(int hx, int hy, int year, int moon, int* second) {
     if (s == 2 && hx == 0 && hy == 4) two = last - 1;
     if (s == 2 && hx == 1 && hy == 4) two = last;
     if (second) *second = two;
-    int day = date_string[hy][hx];
+    int day = g_cal.date_string[hy][hx];
     return day > 31 ? 0 : day;
 }
 
@@ -220,7 +210,7 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
         if (ev.pointer == host::kWheelUp) return {keycode::Esc, keycode::Left};
         if (ev.pointer == host::kWheelDown) return {keycode::Esc, keycode::Right};
         int cx, cy;
-        if (ev.pointer == host::kClick && on_anniversary_legend(g_px, g_py, ev.x, ev.y)) return {'A'};
+        if (ev.pointer == host::kClick && on_anniversary_legend(g_cal.px, g_cal.py, ev.x, ev.y)) return {'A'};
         if (!mouse::is_click(ev) || !cell_at(ev, cx, cy)) return {};
         if (cx == hx && cy == hy) return {keycode::Enter};
         return ev.pointer == host::kClick ? lens_to(hx, hy, cx, cy) : std::vector<int>{};
@@ -233,8 +223,8 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
             const int day = cell_day(hx, hy, y, m, nullptr);
             int weather, mood;
             day_weather_mood(y, m, day, weather, mood);
-            draw_day_line(g_px, g_py, y, m, day, lens_marks_bytes(weather, mood));
-            lens_marks_show(g_px, g_py, weather, mood);
+            draw_day_line(g_cal.px, g_cal.py, y, m, day, lens_marks_bytes(weather, mood));
+            lens_marks_show(g_cal.px, g_cal.py, weather, mood);
         }
         int key;
         {
@@ -276,7 +266,7 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
             case 'I': case 'i': command = 'I'; break;
             case 'T': case 't': command = 'T'; break;
             case 'A': case 'a': command = 'A'; break;
-            case 'Q': case 'q': Bonaru = 1; break;
+            case 'Q': case 'q': g_cal.Bonaru = 1; break;
             default: break;
             }
         }
@@ -303,16 +293,15 @@ void choice_date_at(int& y, int& m, int hx, int hy) {
         whole_screen();
         redraw_month(y, m);
     }
-    draw_day_line(g_px, g_py, y, m, month_view_day(y, m));
+    draw_day_line(g_cal.px, g_cal.py, y, m, month_view_day(y, m));
 }
 
 void qd_calender(int px, int py) {
-    g_px = px;
-    g_py = py;
+    g_cal.px = px;
+    g_cal.py = py;
     whole_screen();
     ViewPCX256(px, py, "calenda.ets");
-    g_board = region_save(px, py, px + kBoardW - 1, py + kBoardH - 1);
-    keep_board_globals();
+    g_cal.board = region_save(px, py, px + kBoardW - 1, py + kBoardH - 1);
     grid_window();
 
     bool redraw = true, quit = false;
@@ -325,8 +314,8 @@ void qd_calender(int px, int py) {
         if (ev.pointer == host::kWheelDown) return {keycode::Right};
         int cx, cy;
         // the year in the header opens the year view
-        if (ev.pointer == host::kClick && ev.y >= g_py + 8 && ev.y <= g_py + 34 && ev.x >= g_px + 160 &&
-            ev.x <= g_px + 220)
+        if (ev.pointer == host::kClick && ev.y >= g_cal.py + 8 && ev.y <= g_cal.py + 34 && ev.x >= g_cal.px + 160 &&
+            ev.x <= g_cal.px + 220)
             return {'Y'};
         if (ev.pointer != host::kClick || !cell_at(ev, cx, cy)) return {};
         std::vector<int> keys = lens_to(0, 0, cx, cy);
@@ -395,20 +384,19 @@ void qd_calender(int px, int py) {
             break;
         }
         case keycode::Esc: quit = true; break;
-        case 'Q': case 'q': Bonaru = 1; break;
+        case 'Q': case 'q': g_cal.Bonaru = 1; break;
         default: break;
         }
-        if (Bonaru == 1) {
-            Bonaru = 0;
+        if (g_cal.Bonaru == 1) {
+            g_cal.Bonaru = 0;
             break;
         }
         if (quit) break;
     }
     whole_screen();
-    if (g_board.handle > 0) XMMfree(g_board.handle);
-    farfree(g_board.fallback);
-    g_board = SavedRegion{};
-    keep_board_globals();
+    if (g_cal.board.handle > 0) XMMfree(g_cal.board.handle);
+    farfree(g_cal.board.fallback);
+    g_cal.board = SavedRegion{};
 }
 
 void cal_main(int px, int py) {
@@ -419,8 +407,8 @@ void cal_main(int px, int py) {
     // Today's text goes to the parking file and stays, untouched, in memory, so
     // a parking file spoilt meanwhile cannot cost it. When the disk refuses the
     // parking file the calendar still opens, for reading only.
-    g_read_only = entry_write(recovery::kParkFile, current_entry()) != kEntryOk;
-    if (g_read_only) {
+    g_cal.read_only = entry_write(recovery::kParkFile, current_entry()) != kEntryOk;
+    if (g_cal.read_only) {
         // In the place and lines of the program's other file messages.
         SavedRegion under = region_save(120, 200, 515, 268);
         box_semi_pro(120, 200);
@@ -438,7 +426,7 @@ void cal_main(int px, int py) {
     // Today's text is in memory: the parking file would only keep it on disk,
     // even after it is erased.
     if (dos::exists(recovery::kParkFile)) dos::remove_file(recovery::kParkFile);
-    g_read_only = false;
+    g_cal.read_only = false;
     whole_screen();
     region_restore(band1);
     region_restore(band2);

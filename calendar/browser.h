@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "ui/boxes.h"
+
 // Opens the calendar with its board at (px, py) and closes it again; today's
 // text is parked on disk while it is open and stays in the current entry.
 void cal_main(int px, int py);
@@ -24,16 +26,30 @@ void Save_File_Text(int hx, int hy, int year, int moon);
 void choice_edit(int hx, int hy, int year, int moon);
 void Insert_File(int hx, int hy, int year, int moon);
 
-// The board image while the month view runs: its extended-memory handle, its
-// size and the ordinary buffer that holds it when extended memory could not.
-extern int TDK_HANDLE;
-extern uint32_t TDK_SIZE;
-extern uint8_t* TDK_DISKET;
-// Set by Q: the month view then closes the calendar.
-extern int Bonaru;
-// The day of each cell of the shown month: 0 before the 1st, the following
-// numbers after the last day.
-extern int date_string[5][7];
+namespace calendar_browser {
+// The browser's state, in one record held by the browser alone.
+struct State {
+    int px = 81, py = 131;  // the board origin while the month view runs
+    SavedRegion board;      // the board image meanwhile
+    // The board image's extended-memory handle, its size and the ordinary
+    // buffer that holds it when extended memory could not.
+    int TDK_HANDLE() const { return board.handle; }
+    uint32_t TDK_SIZE() const { return board.size; }
+    uint8_t* TDK_DISKET() const { return board.fallback; }
+    // Set when today's text could not be parked on disk: the disk takes no
+    // writes, so the commands that write are not offered.
+    bool read_only = false;
+    // Set by Q: the month view then closes the calendar.
+    int Bonaru = 0;
+    // The day of each cell of the shown month: 0 before the 1st, the following
+    // numbers after the last day.
+    int date_string[5][7] = {};
+};
+// The state as the browser left it (tests).
+const State& state();
+// The start values.
+void reset();
+}  // namespace calendar_browser
 
 // The month view's paging by an extended key (scan code) within year 0
 // February to 9999 November; false for a key that does not page.

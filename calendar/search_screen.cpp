@@ -29,7 +29,11 @@ constexpr int kQueryMax = 36;
 constexpr int kFrame = 164, kFill = 160, kTitleBar = 134, kRow = 151, kRowChosen = 224, kMark = 128;
 constexpr int kDate = 75, kNumber = 69, kTitle = 15, kLine = 92, kHint = 87, kMarkRead = 82;
 
-char g_query[kQueryMax + 1] = "";
+// The screen's state: the words last asked for.
+struct State {
+    char query[kQueryMax + 1] = "";
+};
+State g_search;
 
 void whole_screen() { hwindowpxy(0, 0, 800, 600); }
 
@@ -54,17 +58,17 @@ bool ask_words() {
     _hangulmode = 1;  // Hangul first, as every prompt of the diary
     hgotopxy(158, 276);
     // new words each time, and Esc leaves, whatever key the editor last made the cancel
-    g_query[0] = 0;
+    g_search.query[0] = 0;
     const int cancel = _key.cancel;
     _key.cancel = keycode::Esc;
-    int key = hgetln(g_query, kQueryMax);
+    int key = hgetln(g_search.query, kQueryMax);
     _key.cancel = cancel;
     _hangulmode = mode;
     hsetoutputmode(_putORfont16);
     _CW->backcolor = back;
     if (key == keycode::Esc) return false;
     sound_choice();
-    return !search_parse(g_query).empty();
+    return !search_parse(g_search.query).empty();
 }
 
 std::string date_of(const EntryRef& r) {
@@ -100,7 +104,7 @@ void draw_panel(const std::vector<SearchHit>& hits, size_t top, size_t chosen) {
     hsolidbarpxy(kLeft, kTop, kRight, kBottom, kFill);
     qdbar1(kLeft, kTop, kRight, kBottom, 4, kFrame);
     qdbar2(kLeft + 8, kTop + 8, kRight - 8, kTop + 32, kTitleBar);
-    text(kLeft + 16, kTop + 12, 15, std::string(J("찾을 말: ")) + g_query);
+    text(kLeft + 16, kTop + 12, 15, std::string(J("찾을 말: ")) + g_search.query);
     char count[64];
     if (hits.empty()) std::snprintf(count, sizeof count, "%s", J("찾지 못했어요"));
     else std::snprintf(count, sizeof count, J("%zu개 찾았어요"), hits.size());
@@ -134,7 +138,7 @@ bool search_calendar(int& year, int& month) {
     bool looked = false;
     if (ask_words()) {
         std::vector<SearchHit> hits;
-        search_diary(search_parse(g_query), [&](const SearchHit& h) { hits.push_back(h); });
+        search_diary(search_parse(g_search.query), [&](const SearchHit& h) { hits.push_back(h); });
         size_t top = 0, chosen = 0;
         for (bool done = false; !done;) {
             draw_panel(hits, top, chosen);

@@ -33,17 +33,21 @@ struct Content {
     bool operator==(const Content&) const = default;
 };
 
-Content g_baseline;  // the page's content when it was last settled
-std::string g_written;        // the copy's bytes as last written, "" for none
-bool g_armed = false;         // the start-up offer has run
-bool g_hidden = false;        // the page is behind the privacy screen
-int g_year = 0, g_month = 0, g_day = 0;  // the page's own day, 0 for today
+// The module's state, in one record.
+struct State {
+    Content baseline;          // the page's content when it was last settled
+    std::string written;       // the copy's bytes as last written, "" for none
+    bool armed = false;        // the start-up offer has run
+    bool hidden = false;       // the page is behind the privacy screen
+    int year = 0, month = 0, day = 0;  // the page's own day, 0 for today
 
-// The calendar's editor on a page of its own: the page, null when none.
-const Page* g_edit_page = nullptr;
-Content g_edit_base;          // the entry as it was when the edit began
-std::string g_edit_written;
-int g_edit_year = 0, g_edit_month = 0, g_edit_day = 0;
+    // The calendar's editor on a page of its own: the page, null when none.
+    const Page* edit_page = nullptr;
+    Content edit_base;         // the entry as it was when the edit began
+    std::string edit_written;
+    int edit_year = 0, edit_month = 0, edit_day = 0;
+};
+State g_state;
 
 // The content of an entry.
 Content content_of(const EntryFile& e) {
@@ -78,7 +82,7 @@ void today(int& y, int& m, int& d) {
 // A copy of a page as a text of that day.
 std::string copy_bytes_of(const Page& page, int y, int m, int d) {
     char head[32];
-    std::snprintf(head, sizeof head, "%s%04d%02d%02d", g_hidden ? kHiddenMagic : kMagic, y % 10000, m % 100, d % 100);
+    std::snprintf(head, sizeof head, "%s%04d%02d%02d", g_state.hidden ? kHiddenMagic : kMagic, y % 10000, m % 100, d % 100);
     return std::string(head, kHead) + entry_image(page.value());
 }
 
@@ -88,22 +92,22 @@ void remove_file_if_there(const char* name) {
 
 void remove_copy() {
     remove_file_if_there(kFile);
-    g_written.clear();
+    g_state.written.clear();
 }
 
 // Brings the calendar editor's copy up to date. 0 or -1.
 int keep_edit() {
-    if (!g_edit_page) return 0;
-    Content c = content(*g_edit_page);
-    if (!changed(c, g_edit_base) || !has_text(c)) {
+    if (!g_state.edit_page) return 0;
+    Content c = content(*g_state.edit_page);
+    if (!changed(c, g_state.edit_base) || !has_text(c)) {
         remove_file_if_there(kEditFile);
-        g_edit_written.clear();
+        g_state.edit_written.clear();
         return 0;
     }
-    std::string bytes = copy_bytes_of(*g_edit_page, g_edit_year, g_edit_month, g_edit_day);
-    if (bytes == g_edit_written) return 0;
+    std::string bytes = copy_bytes_of(*g_state.edit_page, g_state.edit_year, g_state.edit_month, g_state.edit_day);
+    if (bytes == g_state.edit_written) return 0;
     if (dos::write_file_atomic(kEditFile, bytes.data(), bytes.size()) != 0) return -1;
-    g_edit_written = std::move(bytes);
+    g_state.edit_written = std::move(bytes);
     return 0;
 }
 
@@ -187,57 +191,57 @@ int ask(const char* second, const char* third, const choice_pull_struct& items) 
 
 bool unsaved() {
     Content c = content();
-    return changed(c, g_baseline) && has_text(c);
+    return changed(c, g_state.baseline) && has_text(c);
 }
 
 void settled() {
-    g_baseline = content();
-    g_year = g_month = g_day = 0;
+    g_state.baseline = content();
+    g_state.year = g_state.month = g_state.day = 0;
     remove_copy();
 }
 
 int keep() {
-    if (!g_armed) return 0;
+    if (!g_state.armed) return 0;
     int edit = keep_edit();
     if (!unsaved()) {
-        if (!g_written.empty() || dos::exists(kFile)) remove_copy();
+        if (!g_state.written.empty() || dos::exists(kFile)) remove_copy();
         return edit;
     }
     int y, m, d;
     page_day(y, m, d);
     std::string bytes = copy_bytes_of(current_page, y, m, d);
-    if (bytes == g_written) return edit;
+    if (bytes == g_state.written) return edit;
     if (dos::write_file_atomic(kFile, bytes.data(), bytes.size()) != 0) return -1;
-    g_written = std::move(bytes);
+    g_state.written = std::move(bytes);
     return edit;
 }
 
 void edit_begin(const Page& page, int year, int month, int day) {
-    g_edit_page = &page;
-    g_edit_base = content(page);
-    g_edit_written.clear();
-    g_edit_year = year;
-    g_edit_month = month;
-    g_edit_day = day;
+    g_state.edit_page = &page;
+    g_state.edit_base = content(page);
+    g_state.edit_written.clear();
+    g_state.edit_year = year;
+    g_state.edit_month = month;
+    g_state.edit_day = day;
 }
 
 void edit_end() {
-    g_edit_page = nullptr;
+    g_state.edit_page = nullptr;
     remove_file_if_there(kEditFile);
-    g_edit_written.clear();
+    g_state.edit_written.clear();
 }
 
 bool edit_unsaved() {
-    if (!g_edit_page) return false;
-    Content c = content(*g_edit_page);
-    return changed(c, g_edit_base) && has_text(c);
+    if (!g_state.edit_page) return false;
+    Content c = content(*g_state.edit_page);
+    return changed(c, g_state.edit_base) && has_text(c);
 }
 
 void page_day(int& year, int& month, int& day) {
-    if (g_year) {
-        year = g_year;
-        month = g_month;
-        day = g_day;
+    if (g_state.year) {
+        year = g_state.year;
+        month = g_state.month;
+        day = g_state.day;
         return;
     }
     today(year, month, day);
@@ -395,16 +399,16 @@ void offer_copy() {
         // The copy becomes today's page (empty at start), unsaved against an
         // empty page: the copy stays until it is stored.
         current_page.set(copy);
-        g_baseline = Content{};
-        g_year = y;
-        g_month = m;
-        g_day = d;
-        g_written.clear();
+        g_state.baseline = Content{};
+        g_state.year = y;
+        g_state.month = m;
+        g_state.day = d;
+        g_state.written.clear();
         return;
     }
     std::string name = put_aside(unstored_stem(y, m, d), copy);
     init_title();
-    g_baseline = content();
+    g_state.baseline = content();
     char done[96];
     if (!name.empty()) {
         remove_copy();
@@ -427,12 +431,12 @@ void offer() {
     take_parked_page();
     password_for(kFile);
     offer_copy();
-    g_armed = true;
+    g_state.armed = true;
     dos::set_exit_hook(on_exit);
 }
 
 bool may_leave(int (*store)()) {
-    if (!g_armed) return true;  // before the offer the page holds nothing of its own
+    if (!g_state.armed) return true;  // before the offer the page holds nothing of its own
     keep();  // whatever is answered, or if nothing is, the copies hold the texts
     if (!unsaved() && !edit_unsaved()) return true;
     static const choice_pull_struct kItems = {3, {J(" 저장하고 끝내기"), J(" 그냥 끝내기"), J(" 돌아가기")}};
@@ -463,18 +467,12 @@ bool may_replace(int (*store)()) {
 }
 
 void hiding(bool on) {
-    g_hidden = on;
+    g_state.hidden = on;
     if (on) keep();
 }
 
 void reset() {
-    g_hidden = false;
-    g_baseline = Content{};
-    g_written.clear();
-    g_armed = false;
-    g_year = g_month = g_day = 0;
-    g_edit_page = nullptr;
-    g_edit_written.clear();
+    g_state = State{};
     dos::set_exit_hook(nullptr);
 }
 

@@ -73,8 +73,8 @@ TEST(CalendarBrowser, CellDays) {
         EXPECT_EQ(day, want) << c.y << "-" << c.m << " (" << c.hx << "," << c.hy << ")";
         EXPECT_EQ(second, c.second) << c.y << "-" << c.m << " (" << c.hx << "," << c.hy << ")";
     }
-    EXPECT_EQ(date_string[4][6], 35);
-    EXPECT_EQ(date_string[0][0], 1);
+    EXPECT_EQ(calendar_browser::state().date_string[4][6], 35);
+    EXPECT_EQ(calendar_browser::state().date_string[0][0], 1);
 }
 
 TEST(CalendarBrowser, ResolverAsksForSharedCells) {
@@ -95,14 +95,14 @@ TEST(CalendarBrowser, QAndEscClose) {
     home();
     keys("q");  // Q in the month view closes at once
     qd_calender(81, 131);
-    EXPECT_EQ(Bonaru, 0);
+    EXPECT_EQ(calendar_browser::state().Bonaru, 0);
     keys("{Right}{Right}{Esc}");
     qd_calender(81, 131);
     // Q in the day selection changes nothing until ESC leaves it: then all closes.
     keys("{Enter}{Right}q{Down}{Esc}");
     qd_calender(81, 131);
-    EXPECT_EQ(Bonaru, 0);
-    EXPECT_EQ(TDK_DISKET, nullptr);
+    EXPECT_EQ(calendar_browser::state().Bonaru, 0);
+    EXPECT_EQ(calendar_browser::state().TDK_DISKET(), nullptr);
 }
 
 TEST(CalendarBrowser, TodaysTextComesBack) {
