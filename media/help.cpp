@@ -128,6 +128,7 @@ const char* const* const kSet4[] = {kSet4Page1, kSet4Page2, kSet4Page3, kSet4Pag
 
 // Help set 5.
 const char* const kSet5Page1[] = {
+    J(""),  // with the lines below, enough to scroll the helper's picture out whole
     J(""),
     J(""),
     J(""),
@@ -168,6 +169,7 @@ const char* const kSet5Page3[] = {
 const char* const* const kSet5[] = {kSet5Page1, kSet5Page2, kSet5Page3, nullptr};
 // Help set 6: the year view.
 const char* const kSet6Page1[] = {
+    J(""),  // with the lines below, enough to scroll the helper's picture out whole
     J("                                                 "),
     J("                                                 "),
     J("                                                 "),

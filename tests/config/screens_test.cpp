@@ -48,6 +48,27 @@ TEST(HelpDeathTest, EachSetNeedsItsNumberOfKeys) {
     }
 }
 
+TEST(Help, TheFirstPageScrollsTheHelpersPictureOut) {
+    // the text window is (83, 202)-(587, 329); once the first page is shown, the
+    // picture has scrolled out whole: its top rows hold the window's colour and text
+    for (int set : {3, 4, 5, 6}) {
+        setup("kim", "x");
+        paint_pattern(set);
+        const std::string name = "help-first-page-" + std::to_string(set);
+        keys("{Enter}{shot " + name + "}" + n_keys(8));
+        special(60, 150, set);
+        testing_support::clear_keys();
+        const std::string png = testing_support::shot_path(name);
+        int other = 0;
+        for (int y = 202; y <= 209; ++y)
+            for (int x = 83; x <= 587; ++x) {
+                int c = testing_support::png_index(png, x, y);
+                other += c != 151 && c != 15;
+            }
+        EXPECT_EQ(other, 0) << "help set " << set;
+    }
+}
+
 TEST(Help, PagesFitTheTextWindow) {
     for (int set : {3, 4, 5, 6})
         for (auto page = help_pages(set); *page; ++page)
