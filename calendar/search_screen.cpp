@@ -8,10 +8,12 @@
 
 #include "calendar/archive.h"
 #include "config/password.h"
+#include "diary/clipboard.h"
 #include "diary/search.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/hinput.h"
+#include "platform/host.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "sound/effects.h"
@@ -153,6 +155,12 @@ bool search_calendar(int& year, int& month) {
             case keycode::extended(scan::PgDn): chosen = std::min(chosen + kRows, last); break;
             case keycode::extended(scan::Home): chosen = 0; break;
             case keycode::extended(scan::End): chosen = last; break;
+            case keycode::ctrl('C'): {
+                // the chosen entry to the clipboard, as its view copies it
+                EntryFile e;
+                if (entry_read_path(hits[chosen].ref.path, e) == kEntryOk) host::get().set_clipboard(entry_text(e));
+                break;
+            }
             case keycode::Enter: {
                 const EntryRef& r = hits[chosen].ref;
                 // the entry opens over the calendar, as the calendar's own view shows it

@@ -48,28 +48,6 @@ bool run_daily_backup(const Context& c) {
     return true;
 }
 
-// A line cut to entry lines: at the last space that fits, else between characters.
-void cut_line(const std::string& in, std::vector<std::string>& out) {
-    std::string l;
-    for (char c : in) {
-        if (c == '\t') l.append(6, ' ');
-        else if (c != '\r') l.push_back(c);
-    }
-    size_t p = 0;
-    do {
-        size_t n = 0, space = 0;
-        while (p + n < l.size()) {
-            size_t len = johab::is_lead(static_cast<unsigned char>(l[p + n])) && p + n + 1 < l.size() ? 2 : 1;
-            if (n + len > size_t(kLineMax)) break;
-            n += len;
-            if (l[p + n - 1] == ' ' && len == 1) space = n;
-        }
-        if (p + n < l.size() && space > 0) n = space;
-        out.push_back(l.substr(p, n));
-        p += n;
-    } while (p < l.size());
-}
-
 // UTF-8 as Johab; `unheld` counts the characters Johab cannot hold (written as '?').
 std::string johab_of(std::string_view utf8, size_t& unheld) {
     size_t n = 0;
@@ -293,8 +271,8 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
         std::string title = fitted_title(e.title);
         std::string rest = e.title.substr(title.size());
         // a title longer than the header holds is kept whole as the first line
-        if (rest.find_first_not_of(' ') != std::string::npos) cut_line(e.title, lines);
-        for (const std::string& l : e.lines) cut_line(l, lines);
+        if (rest.find_first_not_of(' ') != std::string::npos) text_cut_line(e.title, lines);
+        for (const std::string& l : e.lines) text_cut_line(l, lines);
         NEWMARU head = e.has_head ? e.head : header_for_title(title);
         size_t parts = std::max<size_t>(1, (lines.size() + kMaxLines - 1) / kMaxLines);
         std::vector<int> free;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/records.h"
+#include "diary/clipboard.h"
 #include "diary/day_picker.h"
 #include "diary/entry.h"
 #include "diary/recovery.h"
@@ -106,11 +107,89 @@ bool hanja_hook(std::string& line, size_t& cursor, size_t) {
     return true;
 }
 
+// Shows a line over the whole row, so no tail of a longer text stays behind.
+void show_row(int row, const char* line) {
+    char padded[kLineBuf + 1];
+    std::memset(padded, ' ', kLineBuf);
+    padded[kLineBuf] = 0;
+    std::memcpy(padded, line, strnlen(line, kLineMax));
+    hputsxy(1, row, padded);
+}
+// Set while the title is asked: a paste there takes one line, as in any prompt.
+bool g_in_title = false;
+// After a paste over several lines: the slot and the cursor the editing goes on at.
+int g_jump_slot = -1;
+size_t g_jump_cursor = 0;
+Pasted g_told;
+
+// What a paste could not take, told in a box.
+void tell_paste(const Pasted& p) {
+    char a[96], b[96];
+    if (p.unheld) {
+        std::snprintf(a, sizeof a, J("붙인 글의 글자 %zu개는 일기에 쓸 수 없어요."), p.unheld);
+        std::snprintf(b, sizeof b, "%s", J("  그 글자마다 ?를 적었어요."));
+        file_error_box(a, b);
+    }
+    if (p.dropped) {
+        std::snprintf(a, sizeof a, J("자리가 모자라 붙인 글 %zu줄은 넣지 못했어요."), p.dropped);
+        std::snprintf(b, sizeof b, "%s", J("  일기는 501줄까지예요. 쓴 글은 그대로 있어요."));
+        file_error_box(a, b);
+    }
+}
+
+// The clipboard's text at the cursor: its lines go in after the start of the line,
+// the rest of the line follows them and the later lines move down.
+int paste_hook(std::string& line, size_t& cursor, size_t, const std::string& utf8) {
+    if (g_in_title) return -1;
+    auto& QD_Line = g_editor.page->QD_Line;
+    const int n = g_editor.page->line_count();
+    Pasted p = paste_into(line, cursor, utf8, size_t(kMaxLines - n + 1));
+    line = p.lines[0];
+    cursor = p.cursor_line == 0 ? p.cursor : line.size();
+    int more = int(p.lines.size()) - 1;
+    if (more > 0) {
+        for (int i = n - 1; i > cIndex; --i) QD_Line[i + more] = QD_Line[i];
+        for (int j = 1; j <= more; ++j) QD_Line[cIndex + j] = new_line(p.lines[size_t(j)].c_str());
+        g_jump_slot = cIndex + int(p.cursor_line);
+        g_jump_cursor = p.cursor;
+    }
+    if (more == 0) {
+        OnScreen s;
+        tell_paste(p);
+        return 0;
+    }
+    g_told = p;  // told when the page shows the pasted lines
+    // the line ends here; the pass goes on at the last pasted line
+    CHANGE_KEY = 1;
+    return keycode::Enter;
+}
+
+// After a paste over several lines: the text window shows the lines around the
+// slot the editing goes on at, and the cursor stands where the pasted text ended.
+void jump_after_paste(int from_slot) {
+    const auto& QD_Line = g_editor.page->QD_Line;
+    int target = g_jump_slot;
+    g_jump_slot = -1;
+    int row = yCaret + (target - from_slot);
+    if (row > kTextRows) row = kTextRows;
+    int top = target - (row - 1);
+    for (int r = 1; r <= kTextRows; ++r) {
+        int slot = top + r - 1;
+        show_row(r, slot < kMaxLines && QD_Line[slot] ? QD_Line[slot] : "");
+    }
+    cIndex = int16_t(target);
+    yCaret = int16_t(row);
+    _startcursor = int(g_jump_cursor);
+    tell_paste(g_told);
+    g_told = Pasted{};
+}
+
 void install_hooks() {
     _hookinsertmodetoggle = hookinsertmodetoggle;
     _hookhangulmodetoggle = hookhangulmodetoggle;
     _hookhgetln = ctrlkey_proc;
     _hookhanja = hanja_hook;
+    _hookpaste = paste_hook;
     _key.cancel = keycode::ctrl('L');
 }
 
@@ -122,14 +201,6 @@ void go_up(int* key) {
     *key = keycode::Enter;
 }
 
-// Shows a line over the whole row, so no tail of a longer text stays behind.
-void show_row(int row, const char* line) {
-    char padded[kLineBuf + 1];
-    std::memset(padded, ' ', kLineBuf);
-    padded[kLineBuf] = 0;
-    std::memcpy(padded, line, strnlen(line, kLineMax));
-    hputsxy(1, row, padded);
-}
 }  // namespace
 
 void apply_keyboard_flags(bool two_set, bool split) {
@@ -217,6 +288,9 @@ void ctrlkey_proc(int* key) {
         draw_day_marks(head);
         break;
     }
+    case keycode::ctrl('C'):
+        copy_page(*g_editor.page);
+        break;
     case keycode::Up:
         go_up(key);
         break;
@@ -245,7 +319,9 @@ void input_title(Page& page) {
     hsetoutputmode(_putfont16);
     hgotopxy(108, 126);
     page.NewMaru.title[kTitleMax] = 0;  // a title read from a file may lack its NUL
+    g_in_title = true;
     hgetln(page.NewMaru.title, kTitleMax);
+    g_in_title = false;
     region_restore(r);
     _CW->backcolor = back;
 }
@@ -281,6 +357,7 @@ void newedit(Page& page) {
         PRIOR_GO = 0;
         char before[kLineBuf];
         std::memcpy(before, QD_Line[cIndex], kLineBuf);
+        const int slot = cIndex;
         int r = hgetln(QD_Line[cIndex], kLineMax);
         if (r == _key.cancel && r != keycode::Enter) {
             // Cancel: the line goes back to what it was and editing stays on it.
@@ -301,6 +378,7 @@ void newedit(Page& page) {
         } else if (cIndex != kLastSlot) {
             ++cIndex;
         }
+        if (g_jump_slot >= 0) jump_after_paste(slot);
     }
 
     _CW->forecolor = fore;

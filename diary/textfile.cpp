@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "config/password.h"
 #include "diary/entry.h"
@@ -175,6 +177,27 @@ int text_load(const char* path, TextLeft& left) {
     left.lines += in_text.lines;
     left.bytes += in_text.bytes;
     return 0;
+}
+
+void text_cut_line(const std::string& in, std::vector<std::string>& out) {
+    std::string l;
+    for (char c : in) {
+        if (c == '\t') l.append(6, ' ');
+        else if (c != '\r') l.push_back(c);
+    }
+    size_t p = 0;
+    do {
+        size_t n = 0, space = 0;
+        while (p + n < l.size()) {
+            size_t len = johab::is_lead(static_cast<unsigned char>(l[p + n])) && p + n + 1 < l.size() ? 2 : 1;
+            if (n + len > size_t(kLineMax)) break;
+            n += len;
+            if (l[p + n - 1] == ' ' && len == 1) space = n;
+        }
+        if (p + n < l.size() && space > 0) n = space;
+        out.push_back(l.substr(p, n));
+        p += n;
+    } while (p < l.size());
 }
 
 int LoadText(const char* path) {

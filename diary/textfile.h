@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "diary/entry.h"
 
@@ -39,6 +40,9 @@ std::string text_image(const EntryFile& e);
 // start of a longer file. `unheld` (may be null) is raised by the characters of
 // a UTF-8 text that Johab cannot hold.
 std::string text_as_johab(std::string raw, bool cut = false, TextLeft* left = nullptr, size_t* unheld = nullptr);
+// A Johab line cut to entry lines (tabs as six blanks, CR left out), appended to
+// out: at the last blank that fits, else between characters, never inside one.
+void text_cut_line(const std::string& in, std::vector<std::string>& out);
 // Fills the line table from Johab text by the line rules (table emptied first).
 // Returns what it did not take.
 TextLeft text_parse(const std::string& text);

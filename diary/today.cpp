@@ -6,6 +6,7 @@
 
 #include "config/password.h"
 #include "config/records.h"
+#include "diary/clipboard.h"
 #include "diary/day_picker.h"
 #include "diary/entry.h"
 #include "diary/recovery.h"
@@ -30,13 +31,13 @@ namespace {
 // The pause notice sits under the paper, where it covers no text.
 constexpr int kMoreX = 115, kMoreY = 459;
 
-void pause_for_more() {
+void pause_for_more(const Page& page) {
     window_t kept = *_CW;
     hwindowpxy(0, 0, 800, 600);
     SavedRegion under = region_save(kMoreX, kMoreY, kMoreX + 15 * 8 - 1, kMoreY + 15);
     _CW->forecolor = kept.forecolor;
     hputspxy(kMoreX, kMoreY, J("더 있어요!!"));
-    any_key();
+    page_key(page);
     region_restore(under);
     hwindowpxy(kept.x1, kept.y1, kept.x2, kept.y2);
     *_CW = kept;
@@ -61,9 +62,9 @@ void See2(const Page& page) {
     int n = page.line_count();
     for (int i = 0; i < n; ++i) {
         hprintf("%s\n", page.QD_Line[i]);
-        if ((i + 1) % kPageLines == 0) pause_for_more();
+        if ((i + 1) % kPageLines == 0) pause_for_more(page);
     }
-    any_key();
+    page_key(page);
     hwindowpxy(0, 0, 800, 600);
 }
 

@@ -117,6 +117,7 @@ private:
     void put_bg(int from, int to);
     bool hanja();
     int paste(int key);
+    int one_line_paste(const std::string& utf8);
     void back_to_start() { hgotopxy(x0_, y0_); }
 
     char* buf_;
@@ -276,6 +277,7 @@ int LineInput::paste(int key) {
         std::string l = line_;
         size_t c = cur_;
         int r = _hookpaste(l, c, max_, utf8);
+        if (r < 0) return one_line_paste(utf8);  // the hook leaves it to the line
         if (l.size() <= max_) {
             line_ = shown_form(l);
             cur_ = std::min(c, line_.size());
@@ -284,6 +286,10 @@ int LineInput::paste(int key) {
         back_to_start();
         return r;
     }
+    return one_line_paste(utf8);
+}
+
+int LineInput::one_line_paste(const std::string& utf8) {
     std::string t = johab::from_utf8(utf8.substr(0, utf8.find_first_of("\r\n")));
     for (char& ch : t)
         if (static_cast<unsigned char>(ch) < 32) ch = ' ';

@@ -96,9 +96,9 @@ inline void (*&_hookhgetln)(int* key) = hinput::state.hookhgetln;
 inline bool (*&_hookhanja)(std::string& line, size_t& cursor, size_t max) = hinput::state.hookhanja;
 // The paste hook: Ctrl+V, Shift+Insert (clipboard) and the middle button (primary
 // selection) hand it the line, the cursor and the pasted text (UTF-8). It returns 0
-// to go on editing the line as it left it, or a key code that then ends the input as
-// the key hook's codes do. Without it the first line of the text is put in at the
-// cursor, as Johab, cut to the room left.
+// to go on editing the line as it left it, a key code that then ends the input as
+// the key hook's codes do, or -1 to paste as without it: the first line of the text
+// put in at the cursor, as Johab, cut to the room left.
 inline int (*&_hookpaste)(std::string& line, size_t& cursor, size_t max, const std::string& utf8) =
     hinput::state.hookpaste;
 // The byte offset the cursor starts at in the next hgetln (once; -1: after the
