@@ -27,6 +27,7 @@
 #include "sound/effects.h"
 #include "sound/player.h"
 #include "ui/boxes.h"
+#include "ui/hooks.h"
 #include "ui/listbox.h"
 #include "ui/scenery.h"
 
@@ -131,8 +132,10 @@ void quit_program() {
 
 namespace app {
 void connect_toolkit() {
-    _hooklistmusicdir = [] { return static_cast<const char*>(Return_ims_directory()); };
-    _hookchosen = sound_choice;
+    ui::Hooks hooks;
+    hooks.chosen = sound_choice;
+    hooks.music_dir = [] { return static_cast<const char*>(Return_ims_directory()); };
+    ui::set_up(hooks);
 }
 
 void open_screen() {

@@ -12,9 +12,6 @@
 #include "ui/boxes.h"
 #include "ui/choice.h"
 
-int temp_win_x = 130;
-int temp_win_y = 182;
-
 namespace {
 // The screen under the table, in four bands.
 struct Bands {

@@ -2,8 +2,9 @@
 // over the lower settings screen, and a selector in the item's value row.
 #pragma once
 
-extern int temp_win_x;
-extern int temp_win_y;
+// The top-left corner of the colour table.
+inline constexpr int temp_win_x = 130;
+inline constexpr int temp_win_y = 182;
 
 // The text, cursor and paper colour items of the settings screen at (px, py).
 void Font_color_256(int px, int py, const void* screen);

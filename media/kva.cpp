@@ -5,7 +5,12 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 
-int16_t qd_shape[kKvaSize][kKvaSize];
+namespace {
+images::State g_kva;
+auto& qd_shape = g_kva.qd_shape;
+}  // namespace
+
+const images::State& images::state() { return g_kva; }
 
 void Load_Image_From_KVA(const char* name) {
     FILE* f = dos::open_data(name);

@@ -8,8 +8,14 @@
 inline constexpr int kKvaSize = 50;
 inline constexpr int kKvaBytes = kKvaSize * kKvaSize * 2;
 
-// The one image buffer, indexed [column][row].
-extern int16_t qd_shape[kKvaSize][kKvaSize];
+namespace images {
+// The images' state: the one image buffer, indexed [column][row].
+struct State {
+    int16_t qd_shape[kKvaSize][kKvaSize] = {};
+};
+// The state as the last load left it (tests).
+const State& state();
+}  // namespace images
 
 // Reads the file (diary home first, then the data folder) into qd_shape. A file
 // that cannot be opened or holds fewer than 5000 bytes ends the program (code 1).

@@ -13,7 +13,26 @@
 #include "platform/dos.h"
 #include "platform/pit.h"
 
+namespace {
 ims_player_struct ims_player;
+// The player's names for its fields.
+uint32_t& byte_size = ims_player.byte_size;
+auto& ims_data = ims_player.ims_data;
+uint16_t& page_num = ims_player.page_num;
+uint16_t& page_etc = ims_player.page_etc;
+int16_t& d_mode = ims_player.d_mode;
+int16_t& ch_num = ims_player.ch_num;
+int16_t& basic_tempo = ims_player.basic_tempo;
+int16_t& ins_num = ims_player.ins_num;
+std::vector<char>& ins_name = ims_player.ins_name;
+std::vector<int16_t>& ins_data = ims_player.ins_data;
+uint32_t& cur_byte = ims_player.cur_byte;
+int16_t& idcode_st = ims_player.idcode_st;
+auto& cur_vol = ims_player.cur_vol;
+int16_t& playims = ims_player.playims;
+}  // namespace
+
+ims_player_struct& ims_player_state() { return ims_player; }
 
 namespace {
 constexpr uint32_t kMaxSong = uint32_t(kImsPage) * kImsPages;

@@ -47,19 +47,5 @@ struct ims_player_struct {
     int16_t cur_vol[11] = {};                                  // each voice's volume
     int16_t playims = 0;                                       // 1 while the music plays
 };
-extern ims_player_struct ims_player;
-// The player's names for its fields.
-inline uint32_t& byte_size = ims_player.byte_size;
-inline auto& ims_data = ims_player.ims_data;
-inline uint16_t& page_num = ims_player.page_num;
-inline uint16_t& page_etc = ims_player.page_etc;
-inline int16_t& d_mode = ims_player.d_mode;
-inline int16_t& ch_num = ims_player.ch_num;
-inline int16_t& basic_tempo = ims_player.basic_tempo;
-inline int16_t& ins_num = ims_player.ins_num;
-inline std::vector<char>& ins_name = ims_player.ins_name;
-inline std::vector<int16_t>& ins_data = ims_player.ins_data;
-inline uint32_t& cur_byte = ims_player.cur_byte;
-inline int16_t& idcode_st = ims_player.idcode_st;
-inline auto& cur_vol = ims_player.cur_vol;
-inline int16_t& playims = ims_player.playims;
+// The player's state, held by the player alone (tests read it).
+ims_player_struct& ims_player_state();

@@ -13,6 +13,7 @@
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
 #include "scenery.h"
+#include "ui/hooks.h"
 
 namespace {
 constexpr int kRows = 12;
@@ -176,8 +177,6 @@ std::vector<std::string> list_labels(const std::vector<std::string>& names) {
     return labels;
 }
 
-const char* (*_hooklistmusicdir)() = nullptr;
-
 char* listbox2(const char* find, const char* title, int px, int py) {
     const int mode_before = hgetoutputmode();
     hsetoutputmode(_putORfont16);
@@ -268,7 +267,7 @@ char* listman(const char* find, const char* title, std::string& IMSfiledir, int 
     dos::DirectoryGuard start;  // the caller's directory is current again on return
     SavedRegion under = region_save(px, py, px + 175, py + 320);
     if (std::strcmp(find, "*.ims") == 0) {
-        std::string music = _hooklistmusicdir ? dos::resolve(_hooklistmusicdir()) : "";
+        std::string music = ui::hooks().music_dir ? dos::resolve(ui::hooks().music_dir()) : "";
         if (!music.empty()) dos::change_dir(music.c_str());
     }
     char* name;

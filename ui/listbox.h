@@ -20,10 +20,8 @@ char* listman(const char* find, const char* title, std::string& IMSfiledir, int 
 // One pass over the current directory: draws the box and returns the chosen
 // entry (file or directory) or "NANERJOA.". Changes no directory, restores nothing.
 char* listbox2(const char* find, const char* title, int px, int py);
-// What the list box takes from the program above the toolkit, installed at
-// start-up (app::connect_toolkit): the folder a "*.ims" list starts in (null: the
-// current one). A chosen name sounds chosen_sound().
-extern const char* (*_hooklistmusicdir)();
+// A "*.ims" list starts in the folder of ui::hooks().music_dir; a chosen name
+// sounds chosen_sound().
 // Sort order of the file names: byte order.
 int comp(const void* s1, const void* s2);
 // The absolute path of the current directory, or "." when it does not fit in `size`.

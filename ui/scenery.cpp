@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/hinput.h"
+#include "ui/hooks.h"
 
 void wait(int stop) {
     if (stop <= 0) return;
@@ -31,8 +32,6 @@ int file_copy(const char* oldname, const char* newname) {
     return dos::write_file_atomic(newname, bytes.data(), bytes.size());
 }
 
-void (*_hookchosen)() = nullptr;
-
 void chosen_sound() {
-    if (_hookchosen) _hookchosen();
+    if (ui::hooks().chosen) ui::hooks().chosen();
 }

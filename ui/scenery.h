@@ -7,7 +7,6 @@ int qd_starting(int px, int py);
 // The main screen: background, frame and picture.
 void design();
 int file_copy(const char* oldname, const char* newname);
-// The sound of a confirmed choice, as the program above the toolkit installs it
-// at start-up (app::connect_toolkit); silent while none is.
-extern void (*_hookchosen)();
+// The sound of a confirmed choice, as the program above the toolkit gives it at
+// set-up (ui::Hooks); silent while none is.
 void chosen_sound();

@@ -239,8 +239,8 @@ TEST(Sprites, AreReadByTheImageLoaderAsFiftyByFiftyIndices) {
             for (int y = 0; y < 50; ++y) {
                 size_t at = size_t(2 * (50 * x + y));
                 ASSERT_EQ(bytes[at + 1], 0) << "high byte at " << x << "," << y;
-                ASSERT_EQ(qd_shape[x][y], bytes[at]);
-                (qd_shape[x][y] == 255 ? clear : shown)++;
+                ASSERT_EQ(images::state().qd_shape[x][y], bytes[at]);
+                (images::state().qd_shape[x][y] == 255 ? clear : shown)++;
             }
         EXPECT_GT(clear, 0) << "no transparent pixels";
         EXPECT_GT(shown, 100) << "almost nothing to see";
@@ -253,7 +253,7 @@ TEST(Sprites, LensLeavesTheDayNumberUnderItVisible) {
     // The lens is drawn at (2, 1) in a cell whose number is printed at (5, 5); the
     // ink of two digits lies within (6, 7)-(19, 18) of the cell.
     for (int x = 6 - 2; x <= 19 - 2; ++x)
-        for (int y = 7 - 1; y <= 18 - 1; ++y) ASSERT_EQ(qd_shape[x][y], 255) << x << "," << y;
+        for (int y = 7 - 1; y <= 18 - 1; ++y) ASSERT_EQ(images::state().qd_shape[x][y], 255) << x << "," << y;
 }
 
 // --- songs and banks ---------------------------------------------------------
@@ -312,14 +312,14 @@ TEST(Songs, LoadWithThePlayersReadersAndTakeEveryTimbreFromTheBank) {
         for (std::string path : {kData + "/IMS/" + name + ".BNK", kData + "/standard.bnk"}) {
             auto bank = slurp(path);
             ASSERT_EQ(load_ims(ims.c_str()), 0);
-            ASSERT_GT(ins_num, 0);
+            ASSERT_GT(ims_player_state().ins_num, 0);
             ASSERT_EQ(load_bnk(path.c_str()), 0) << path;
-            for (int i = 0; i < ins_num; ++i) {
-                std::string n(ins_name.data() + 9 * i);
+            for (int i = 0; i < ims_player_state().ins_num; ++i) {
+                std::string n(ims_player_state().ins_name.data() + 9 * i);
                 int idx = find_in_bank(bank, n);
                 ASSERT_GE(idx, 0) << n << " is not in " << path;
                 const uint8_t* t = &bank[u32(bank, 16) + 30 * size_t(idx) + 2];
-                for (int k = 0; k < 28; ++k) EXPECT_EQ(ins_data[28 * i + k], t[k]) << n << " value " << k;
+                for (int k = 0; k < 28; ++k) EXPECT_EQ(ims_player_state().ins_data[28 * i + k], t[k]) << n << " value " << k;
             }
             end_ims();
         }

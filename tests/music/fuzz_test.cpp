@@ -50,12 +50,12 @@ void mutate(Bytes& b, std::mt19937& rng) {
 // Plays the loaded song by calling the callback as the timer would.
 void run_events(int calls) {
     SoundColdInit(0x388);
-    SetMode(d_mode);
-    cur_byte = 0;
+    SetMode(ims_player_state().d_mode);
+    ims_player_state().cur_byte = 0;
     for (int i = 0; i < calls; ++i) {
         int d = TimeOut();
         ASSERT_GE(d, 0);
-        ASSERT_LE(cur_byte, byte_size + 7);  // at most one event read on past a cut end
+        ASSERT_LE(ims_player_state().cur_byte, ims_player_state().byte_size + 7);  // at most one event read on past a cut end
     }
     end_ims();
 }
@@ -86,7 +86,7 @@ TEST_F(Fuzz, DamagedSongs) {
         mutate(b, rng);
         write_file("IMS/F.IMS", str(b));
         if (load_ims("IMS/F.IMS") != 0) {
-            EXPECT_EQ(byte_size, 0u);
+            EXPECT_EQ(ims_player_state().byte_size, 0u);
             continue;
         }
         ++loaded;
@@ -123,7 +123,7 @@ TEST_F(Fuzz, DamagedBanks) {
         write_file("IMS/F.BNK", str(b));
         ASSERT_EQ(load_ims("IMS/F.IMS"), 0);
         load_bnk("IMS/F.BNK");
-        for (int k = 0; k < 28 * ins_num; ++k) ASSERT_LT(unsigned(ins_data[k]), 256u);
+        for (int k = 0; k < 28 * ims_player_state().ins_num; ++k) ASSERT_LT(unsigned(ims_player_state().ins_data[k]), 256u);
         run_events(50);
     }
 }

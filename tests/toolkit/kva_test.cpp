@@ -35,9 +35,9 @@ TEST_F(Kva, ColumnsFirstLittleEndianAndStencilLeftOut) {
     write_file("t.kva", kva(255, {{2, 10}, {100, 20}, {2 * (50 * 49 + 49), 30}, {200, 0x0105}}));
     auto before = grab();
     View_KVA_Sprite_Image(100, 200, 255, "T.KVA");  // any case, as on DOS
-    EXPECT_EQ(qd_shape[0][1], 10);
-    EXPECT_EQ(qd_shape[1][0], 20);
-    EXPECT_EQ(qd_shape[2][0], 0x0105);  // compared on the whole value: not transparent
+    EXPECT_EQ(images::state().qd_shape[0][1], 10);
+    EXPECT_EQ(images::state().qd_shape[1][0], 20);
+    EXPECT_EQ(images::state().qd_shape[2][0], 0x0105);  // compared on the whole value: not transparent
     EXPECT_EQ(screen::pixels[201][100], 10);  // column 0, row 1: byte offset 2
     EXPECT_EQ(screen::pixels[200][101], 20);  // column 1, row 0: byte offset 100
     EXPECT_EQ(screen::pixels[249][149], 30);
