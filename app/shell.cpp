@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "diary/backup.h"
 #include "diary/delete_entry.h"
+#include "diary/import_journal.h"
 #include "diary/editor.h"
 #include "diary/entry.h"
 #include "diary/recovery.h"
@@ -99,9 +100,11 @@ void Random_Menu() {
 }
 
 namespace {
-// What a killed run left: an unfinished delete is finished, temporary files go.
+// What a killed run left: an unfinished delete and an import cut short are
+// finished, temporary files go.
 void tidy_home() {
     finish_interrupted_delete();
+    import_journal::finish();
     dos::remove_stale_temps(".", true);
     const char* data = Return_data_directory();
     if (*data) dos::remove_stale_temps(dos::resolve(data));
@@ -176,6 +179,8 @@ void run() {
     const bool damaged = Settings_damaged() || options < 0 || options > 7;
     if (asks_password(options) || (damaged && user_data.password[0]))
         Input_Password(1);
+    // A sealed journal opens only with the diary's key, held from here on.
+    import_journal::finish();
     recovery::offer();
     if (starts_music(Return_Pass_On_Off())) playboy();
 

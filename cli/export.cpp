@@ -118,9 +118,9 @@ public:
             for (const std::string& l : e.lines) std::fprintf(f_, "%s\n", johab::to_utf8(l).c_str());
         } else if (format_ == "json") {
             std::fprintf(f_, "%s\n {\"date\": \"%s\", \"number\": %d, \"title\": %s, \"lines\": [", count_ ? "," : "",
-                         date.c_str(), r.index, json::quote(johab::to_utf8(title)).c_str());
+                         date.c_str(), r.index, json::quote(escape_text(title)).c_str());
             for (size_t i = 0; i < e.lines.size(); ++i)
-                std::fprintf(f_, "%s%s", i ? ", " : "", json::quote(johab::to_utf8(e.lines[i])).c_str());
+                std::fprintf(f_, "%s%s", i ? ", " : "", json::quote(escape_text(e.lines[i])).c_str());
             char todate[40];
             std::snprintf(todate, sizeof todate, "%.17g", e.head.todate);
             if (std::strchr(todate, 'n') || std::strchr(todate, 'i')) std::strcpy(todate, "null");  // not a number
@@ -129,9 +129,9 @@ public:
             for (size_t i = 0; i < tags.size(); ++i)
                 std::fprintf(f_, "%s%s", i ? ", " : "", json::quote(johab::to_utf8(tags[i])).c_str());
             // the header's fields as stored; `mood` is the condition field by its meaning
-            std::fprintf(f_, "], \"file\": \"%s\", \"todate\": %s, \"weather\": %d, \"mood\": %d, \"condition\": %d, \"header_number\": %d}",
+            std::fprintf(f_, "], \"file\": \"%s\", \"todate\": %s, \"weather\": %d, \"mood\": %d, \"condition\": %d, \"header_number\": %d, \"header\": \"%s\"}",
                          entry_name(entry_number(r.year, r.month, r.day, r.index)).c_str(), todate, e.head.weather,
-                         e.head.condition, e.head.condition, e.head.number);
+                         e.head.condition, e.head.condition, e.head.number, header_hex(e.head).c_str());
         } else if (format_ == "html") {
             if (r.year != year_ || r.month != month_) {
                 if (year_) std::fputs("</section>\n", f_);

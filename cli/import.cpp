@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <set>
 
 #include "cli/args.h"
@@ -10,7 +11,9 @@
 #include "cli/json.h"
 #include "cli/markdown.h"
 #include "cli/rednotebook.h"
+#include "config/records.h"
 #include "diary/backup.h"
+#include "diary/import_journal.h"
 #include "diary/textfile.h"
 #include "platform/encoding.h"
 #include "platform/dos.h"
@@ -57,7 +60,7 @@ std::string johab_of(std::string_view utf8, size_t& unheld) {
 }
 
 std::vector<std::string> text_lines(const std::string& utf8_or_jb, bool utf8, size_t& unheld) {
-    std::string t = utf8 ? johab_of(utf8_or_jb, unheld) : utf8_or_jb;
+    std::string t = text_tabs_as_blanks(utf8 ? johab_of(utf8_or_jb, unheld) : utf8_or_jb);
     std::vector<std::string> v;
     size_t b = 0;
     for (size_t e; (e = t.find('\n', b)) != std::string::npos; b = e + 1) v.push_back(t.substr(b, e - b));
@@ -97,11 +100,11 @@ bool from_json(const Context& c, const std::string& path, const json::Value& doc
             return false;
         }
         const json::Value* title = v.get("title");
-        if (title && title->kind == json::Value::String) e.title = johab_of(title->text, unheld);
+        if (title && title->kind == json::Value::String) e.title = unescape_text(johab_of(title->text, unheld));
         if (const json::Value* body = v.get("body"); body && body->kind == json::Value::String)
             e.lines = text_lines(body->text, true, unheld);
         if (const json::Value* lines = v.get("lines"); lines && lines->kind == json::Value::Array)
-            for (const json::Value& l : lines->items) e.lines.push_back(johab_of(l.text, unheld));
+            for (const json::Value& l : lines->items) e.lines.push_back(unescape_text(johab_of(l.text, unheld)));
         // the header fields of this diary's own export
         const json::Value *w = v.get("weather"), *k = v.get("condition"), *n = v.get("header_number"), *t = v.get("todate");
         if (w && k && n && t) {
@@ -111,6 +114,15 @@ bool from_json(const Context& c, const std::string& path, const json::Value& doc
             e.head.number = int16_t(std::atoi(n->text.c_str()));
             e.head.todate = t->kind == json::Value::Number ? std::strtod(t->text.c_str(), nullptr) : 0;
             e.has_head = true;
+        }
+        // the whole record, as this diary's export gives it; a title edited since wins
+        const json::Value* h = v.get("header");
+        if (h && h->kind == json::Value::String && header_from_hex(h->text, e.head)) {
+            e.has_head = true;
+            if (entry_title(e.head) != e.title) {
+                NEWMARU t2 = header_for_title(e.title);
+                std::memcpy(e.head.title, t2.title, sizeof t2.title);
+            }
         }
         out.push_back(std::move(e));
     }
@@ -173,6 +185,9 @@ bool from_file(const Context& c, const std::string& path, const std::string& dat
         json::Value doc;
         if (json::parse(body, doc, json_error)) return from_json(c, path, doc, out, unheld);
     }
+    // The byte-order mark goes before the encoding is chosen: the text after it
+    // reads in whichever encoding it reads best in, as a file without one.
+    if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
     std::string jb = text_as_johab(std::move(raw), false, nullptr, &unheld);
     if (markdown_shaped(jb)) {
         std::vector<std::string> stray;
@@ -211,8 +226,8 @@ bool from_file(const Context& c, const std::string& path, const std::string& dat
     }
     // a plain file keeps its blank lines but the last line break
     size_t b = 0;
-    for (size_t e2; (e2 = jb.find('\n', b)) != std::string::npos; b = e2 + 1) e.lines.push_back(jb.substr(b, e2 - b));
-    if (b < jb.size()) e.lines.push_back(jb.substr(b));
+    for (size_t e2; (e2 = jb.find('\n', b)) != std::string::npos; b = e2 + 1) e.lines.push_back(text_tabs_as_blanks(jb.substr(b, e2 - b)));
+    if (b < jb.size()) e.lines.push_back(text_tabs_as_blanks(jb.substr(b)));
     out.push_back(std::move(e));
     return true;
 }
@@ -221,6 +236,34 @@ struct Planned {
     int year, month, day, index;
     EntryFile file;
 };
+
+std::string lines_text(size_t n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); }
+
+// The same title (its padding aside) and the same lines.
+bool same_text(const EntryFile& a, const EntryFile& b) {
+    auto bare = [](std::string t) {
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+    };
+    return a.lines == b.lines && bare(entry_title(a.head)) == bare(entry_title(b.head));
+}
+
+// Completes an import a kill cut short, saying so. False when it cannot be done.
+bool finish_cut_short(const Context& c) {
+    import_journal::Finished f = import_journal::finish();
+    if (!f.found) return true;
+    if (f.unreadable) {
+        std::fprintf(c.err, "marubyeol import: the journal %s of an import cut short cannot be read; nothing is imported\n",
+                     import_journal::kFile);
+        return false;
+    }
+    std::fprintf(c.err, "marubyeol import: completed an import cut short: %zu entries written, %zu were in place",
+                 f.written, f.in_place);
+    if (f.moved) std::fprintf(c.err, ", %zu at the next free index of their day", f.moved);
+    if (f.not_placed) std::fprintf(c.err, ", %zu found no free index (kept in %s)", f.not_placed, import_journal::kFile);
+    std::fputs("\n", c.err);
+    return f.not_placed == 0;
+}
 }  // namespace
 
 int import_main(const Context& c, const std::vector<std::string>& args) {
@@ -262,61 +305,110 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
     // A dry run into a home that does not exist yet finds every index free.
     bool no_home = dry && !dos::is_directory(c.home.c_str());
     if (!no_home && !enter_home(c, !dry)) return 2;
+    if (!no_home && !dry) {
+        // An import cut short is completed before anything else, and what a killed
+        // run left half written goes.
+        if (!finish_cut_short(c)) return 2;
+        dos::remove_stale_temps(".", true);
+        if (*Return_data_directory()) dos::remove_stale_temps(dos::resolve(Return_data_directory()));
+    }
+    // The diary directory's names, read once: an index is free when no name has it.
+    const std::string probe = entry_path(2000, 1, 1, 1);
+    const std::string dir_name = dos::dir_of(probe);
+    const std::string dir = no_home ? "" : dos::resolve(dir_name.c_str());
+    std::set<std::string> present;
+    if (!no_home) {
+        std::vector<std::string> names;
+        dos::list_dir(dir.c_str(), names);
+        present.insert(names.begin(), names.end());
+    }
+    // The entries each touched day held before this import, for telling what is there already.
+    std::map<long, std::vector<EntryFile>> before;
+    auto day_before = [&](int y, int m, int d) -> const std::vector<EntryFile>& {
+        long key = long(y) * 10000 + m * 100 + d;
+        auto it = before.find(key);
+        if (it != before.end()) return it->second;
+        std::vector<EntryFile>& v = before[key];
+        for (int k = 1; k <= 9; ++k) {
+            std::string name = entry_name(entry_number(y, m, d, k));
+            EntryFile e;
+            if (present.count(name) && entry_read_path(dir + "/" + name, e) == kEntryOk) v.push_back(std::move(e));
+        }
+        return v;
+    };
 
     std::vector<Planned> plan;
     std::set<long> taken;  // entry numbers planned in this run
     int full = 0;
+    std::string report;
     for (const ImportEntry& e : entries) {
         std::vector<std::string> lines;
         std::string title = fitted_title(e.title);
         std::string rest = e.title.substr(title.size());
         // a title longer than the header holds is kept whole as the first line
-        if (rest.find_first_not_of(' ') != std::string::npos) text_cut_line(e.title, lines);
+        if (rest.find_first_not_of(' ') != std::string::npos) text_cut_line(e.title, lines, false);
         for (const std::string& l : e.lines) text_cut_line(l, lines);
         NEWMARU head = e.has_head ? e.head : header_for_title(title);
         size_t parts = std::max<size_t>(1, (lines.size() + kMaxLines - 1) / kMaxLines);
-        std::vector<int> free;
-        for (int k = 1; k <= 9 && free.size() < parts; ++k) {
-            long num = entry_number(e.year, e.month, e.day, k);
-            if (!taken.count(num) && (no_home || !fexists(entry_path(e.year, e.month, e.day, k).c_str()))) free.push_back(k);
+        // The parts not on the day already (an import run twice adds nothing).
+        std::vector<EntryFile> files;
+        for (size_t p = 0; p < parts; ++p) {
+            EntryFile f;
+            f.head = head;
+            size_t from = p * kMaxLines, to = std::min(lines.size(), from + kMaxLines);
+            f.lines.assign(lines.begin() + long(from), lines.begin() + long(to));
+            bool there = false;
+            for (const EntryFile& old : day_before(e.year, e.month, e.day)) there |= same_text(old, f);
+            if (!there) {
+                files.push_back(std::move(f));
+                continue;
+            }
+            char day[16];
+            std::snprintf(day, sizeof day, "%04d-%02d-%02d", e.year, e.month, e.day);
+            report += std::string("already there ") + day + " " + shown_title(entry_title(f.head)) + " (" +
+                      lines_text(f.lines.size()) + ")\n";
         }
-        if (free.size() < parts) {
+        std::vector<int> free;
+        for (int k = 1; k <= 9 && free.size() < files.size(); ++k) {
+            long num = entry_number(e.year, e.month, e.day, k);
+            if (!taken.count(num) && !present.count(entry_name(num))) free.push_back(k);
+        }
+        if (free.size() < files.size()) {
             std::fprintf(c.err, "%04d-%02d-%02d: no free index for \"%s\" from %s; nothing of it is written\n", e.year,
                          e.month, e.day, shown_title(title).c_str(), e.source.c_str());
             ++full;
             continue;
         }
-        for (size_t p = 0; p < parts; ++p) {
-            Planned pl{e.year, e.month, e.day, free[p], {}};
-            pl.file.head = head;
-            size_t from = p * kMaxLines, to = std::min(lines.size(), from + kMaxLines);
-            pl.file.lines.assign(lines.begin() + long(from), lines.begin() + long(to));
+        for (size_t p = 0; p < files.size(); ++p) {
             taken.insert(entry_number(e.year, e.month, e.day, free[p]));
-            plan.push_back(std::move(pl));
+            plan.push_back(Planned{e.year, e.month, e.day, free[p], std::move(files[p])});
         }
     }
     if (!dry && !plan.empty() && !run_daily_backup(c)) {
         std::fputs("marubyeol import: the daily backup failed; nothing is written\n", c.err);
         return 2;
     }
-    // Every entry goes to a temporary file first; they all appear together.
-    EntryBatch batch;
-    std::string report;
+    // All or nothing, across a crash too: the journal first, then the entries.
+    std::vector<import_journal::Planned> writes;
     for (const Planned& p : plan) {
-        EntryRef r{p.year, p.month, p.day, p.index, no_home ? "" : entry_path(p.year, p.month, p.day, p.index)};
-        if (!dry) {
-            if (!batch.add(r.path.c_str(), p.file)) {
-                std::fprintf(c.err, "marubyeol import: cannot write %s; nothing is imported\n", r.path.c_str());
-                return 2;
-            }
-        }
+        EntryRef r{p.year, p.month, p.day, p.index, ""};
+        if (!dry) writes.push_back({entry_path(p.year, p.month, p.day, p.index), p.file});
         report += std::string(dry ? "would write " : "wrote ") + date_text(r) + " " + std::to_string(r.index) + " " +
-                  shown_title(entry_title(p.file.head)) + " (" + std::to_string(p.file.lines.size()) +
-                  (p.file.lines.size() == 1 ? " line)\n" : " lines)\n");
+                  shown_title(entry_title(p.file.head)) + " (" + lines_text(p.file.lines.size()) + ")\n";
     }
-    if (!dry && batch.commit() != 0) {
-        std::fputs("marubyeol import: the entries could not all be put in place; see the diary\n", c.err);
-        return 2;
+    if (!writes.empty()) {
+        make_parent_dirs(writes.front().name.c_str());
+        std::string error;
+        if (import_journal::write_all(writes, error) != 0) {
+            std::fprintf(c.err, "marubyeol import: %s\n", error.c_str());
+            // What was begun is completed or, when even that fails, left to the next start.
+            import_journal::Finished f = import_journal::finish();
+            if (f.found && (f.unreadable || f.not_placed))
+                std::fputs("marubyeol import: the entries could not all be put in place; the next start tries again\n", c.err);
+            else
+                std::fputs("marubyeol import: the entries were put in place on a second try\n", c.err);
+            if (f.found) return 2;
+        }
     }
     std::fputs(report.c_str(), c.out);
     if (!output_written(c, "import")) return 2;

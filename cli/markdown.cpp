@@ -72,6 +72,87 @@ NEWMARU header_for_title(const std::string& t) {
     return h;
 }
 
+namespace {
+bool is_hex(char c) { return hex(c) >= 0; }
+// "\\xHH" at text[i].
+bool escape_at(std::string_view t, size_t i) {
+    return i + 3 < t.size() && t[i] == '\\' && t[i + 1] == 'x' && is_hex(t[i + 2]) && is_hex(t[i + 3]);
+}
+void put_escape(std::string& o, unsigned char b) {
+    static const char digits[] = "0123456789ABCDEF";
+    o += "\\x";
+    o += digits[b >> 4];
+    o += digits[b & 15];
+}
+}  // namespace
+
+std::string header_hex(const NEWMARU& head) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(&head);
+    static const char digits[] = "0123456789abcdef";
+    std::string o;
+    for (size_t i = 0; i < sizeof head; ++i) o += {digits[b[i] >> 4], digits[b[i] & 15]};
+    return o;
+}
+
+bool header_from_hex(std::string_view hex_text, NEWMARU& head) {
+    if (hex_text.size() < 2 * sizeof head) return false;
+    NEWMARU h;
+    unsigned char* b = reinterpret_cast<unsigned char*>(&h);
+    for (size_t k = 0; k < sizeof h; ++k) {
+        int hi = hex(hex_text[2 * k]), lo = hex(hex_text[2 * k + 1]);
+        if (hi < 0 || lo < 0) return false;
+        b[k] = static_cast<unsigned char>(hi << 4 | lo);
+    }
+    head = h;
+    return true;
+}
+
+std::string escape_text(std::string_view jb) {
+    std::string o;
+    o.reserve(jb.size() * 3 / 2);
+    for (size_t i = 0; i < jb.size();) {
+        const unsigned char c = static_cast<unsigned char>(jb[i]);
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && !johab::is_lead(c)) || escape_at(jb, i)) {
+            put_escape(o, c);
+            ++i;
+        } else if (c < 0x80) {
+            o += char(c);
+            ++i;
+        } else {
+            // a two-byte character that UTF-8 gives back as the same two bytes
+            const uint16_t code = i + 1 < jb.size() ? uint16_t(c << 8 | static_cast<unsigned char>(jb[i + 1])) : 0;
+            const uint32_t cp = code ? johab::to_unicode(code) : 0;
+            if (cp && johab::from_unicode(cp) == code) {
+                o += johab::to_utf8(jb.substr(i, 2));
+                i += 2;
+            } else {
+                put_escape(o, c);
+                ++i;
+            }
+        }
+    }
+    return o;
+}
+
+std::string unescape_text(std::string_view jb) {
+    std::string o;
+    o.reserve(jb.size());
+    for (size_t i = 0; i < jb.size();) {
+        if (escape_at(jb, i)) {
+            o += char(hex(jb[i + 2]) << 4 | hex(jb[i + 3]));
+            i += 4;
+        } else if (jb[i] == '\t') {
+            o.append(6, ' ');  // a TAB typed in the file, as a text file's
+            ++i;
+        } else {
+            const size_t len = johab::is_lead(static_cast<unsigned char>(jb[i])) && i + 1 < jb.size() ? 2 : 1;
+            o.append(jb.substr(i, len));
+            i += len;
+        }
+    }
+    return o;
+}
+
 std::string markdown_entry(const std::string& date, int index, const EntryFile& e) {
     std::string title = entry_title(e.head);
     NEWMARU plain = header_for_title(title);
@@ -81,17 +162,10 @@ std::string markdown_entry(const std::string& date, int index, const EntryFile& 
     day.weather = int16_t(weather);
     day.condition = int16_t(mood);
     const bool has_day = weather || mood;
-    bool odd = std::memcmp(&day, &e.head, sizeof day) != 0 || title.find_first_of("\r\n") != std::string::npos;
-    std::string u = johab::to_utf8(title);
-    for (char& c : u)
-        if (c == '\n' || c == '\r') c = ' ';
-    std::string o = "# " + date + " " + std::to_string(index) + " " + u + "\n";
+    bool odd = std::memcmp(&day, &e.head, sizeof day) != 0;
+    std::string o = "# " + date + " " + std::to_string(index) + " " + escape_text(title) + "\n";
     if (odd) {
-        o += kHeadMark;
-        const unsigned char* b = reinterpret_cast<const unsigned char*>(&e.head);
-        static const char digits[] = "0123456789abcdef";
-        for (size_t i = 0; i < sizeof e.head; ++i) o += {digits[b[i] >> 4], digits[b[i] & 15]};
-        o += " -->\n";
+        o += kHeadMark + header_hex(e.head) + " -->\n";
     } else if (has_day) {
         o += kDayMark;
         if (weather) o += "weather " + std::to_string(weather) + " " + johab::to_utf8(weather_name(weather));
@@ -101,8 +175,9 @@ std::string markdown_entry(const std::string& date, int index, const EntryFile& 
     }
     o += "\n";
     for (const std::string& l : e.lines) {
-        if (!l.empty() && (l[0] == '#' || l[0] == '\\')) o += '\\';
-        o += johab::to_utf8(l);
+        std::string u = escape_text(l);
+        if (!u.empty() && (u[0] == '#' || u[0] == '\\')) o += '\\';
+        o += u;
         o += '\n';
     }
     o += "\n";
@@ -130,7 +205,7 @@ bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, std::v
         for (size_t i = body_from; i < end; ++i) {
             std::string& l = lines[i];
             if (l.size() >= 2 && l[0] == '\\' && (l[1] == '#' || l[1] == '\\')) l.erase(0, 1);
-            cur->lines.push_back(std::move(l));
+            cur->lines.push_back(unescape_text(l));
         }
     };
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -148,25 +223,14 @@ bool markdown_parse(const std::string& jb, std::vector<ImportEntry>& out, std::v
             error = "bad date in the heading " + johab::to_utf8(lines[i]);
             return false;
         }
-        e.title = title;
+        e.title = title = unescape_text(title);
         size_t next = i + 1;
         if (next < lines.size() && lines[next].compare(0, sizeof kHeadMark - 1, kHeadMark) == 0) {
-            const std::string& m = lines[next];
-            size_t p = sizeof kHeadMark - 1;
-            unsigned char* b = reinterpret_cast<unsigned char*>(&e.head);
-            bool ok = m.size() >= p + 2 * sizeof e.head;
-            for (size_t k = 0; ok && k < sizeof e.head; ++k) {
-                int hi = hex(m[p + 2 * k]), lo = hex(m[p + 2 * k + 1]);
-                ok = hi >= 0 && lo >= 0;
-                b[k] = static_cast<unsigned char>(hi << 4 | lo);
-            }
+            const bool ok = header_from_hex(std::string_view(lines[next]).substr(sizeof kHeadMark - 1), e.head);
             e.has_head = ok;
             ++next;
             // a heading whose title was edited after the export: its title wins
-            std::string kept = entry_title(e.head);
-            for (char& ch : kept)
-                if (ch == '\n' || ch == '\r') ch = ' ';
-            if (ok && kept != title) {
+            if (ok && entry_title(e.head) != title) {
                 std::string f = fitted_title(title);
                 std::memset(e.head.title, 0, sizeof e.head.title);
                 std::memcpy(e.head.title, f.data(), f.size());

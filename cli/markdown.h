@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diary/entry.h"
@@ -30,6 +31,19 @@ struct ImportEntry {
 NEWMARU header_for_title(const std::string& johab_title);
 // The title cut to what the header holds, at a character boundary.
 std::string fitted_title(const std::string& johab_title);
+
+// The header record as 110 hex digits, and read back (false: not such digits).
+std::string header_hex(const NEWMARU& head);
+bool header_from_hex(std::string_view hex_text, NEWMARU& head);
+
+// Johab text (a title or a line) as UTF-8 that reads back byte for byte: a
+// control byte (TAB, LF, NUL, 0x1A ...), a byte that is no Johab character the
+// UTF-8 gives back, and a backslash that would begin such an escape are written
+// \xHH (two hex digits).
+std::string escape_text(std::string_view jb);
+// The reverse, on Johab text read from an export: each \xHH becomes its byte; a
+// TAB typed into the file becomes six spaces, as in a text file.
+std::string unescape_text(std::string_view jb);
 
 // One entry as Markdown, in UTF-8.
 std::string markdown_entry(const std::string& date, int index, const EntryFile& e);

@@ -166,6 +166,22 @@ bool EntryBatch::add(const char* name, const EntryFile& e) {
 
 int EntryBatch::commit() { return batch_.commit(); }
 
+bool NewEntries::add(const std::string& path, const EntryFile& e) {
+    const std::string bytes = owned::image(path, entry_image(e));
+    if (dos::create_new_file(path, bytes.data(), bytes.size()) != 0) return false;
+    std::string dir = dos::dir_of(path);
+    if (std::find(dirs_.begin(), dirs_.end(), dir) == dirs_.end()) dirs_.push_back(dir);
+    return true;
+}
+
+int NewEntries::commit() {
+    int r = 0;
+    for (const std::string& d : dirs_)
+        if (dos::flush_file_system(d) != 0) r = -1;
+    dirs_.clear();
+    return r;
+}
+
 int entry_move(const std::string& from, const std::string& to) { return dos::rename_no_replace(from, to); }
 
 EntryFile Page::value() const {

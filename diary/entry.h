@@ -116,6 +116,21 @@ private:
     dos::AtomicBatch batch_;
 };
 
+// New entry files written straight under their names, for a writer that keeps a
+// journal of them (the import): add() creates the file at a host path where none
+// is (never replacing one; its directory exists) and writes it, unflushed;
+// commit() flushes them all to disk at once. A kill in between may leave some of
+// them, the last perhaps cut short: the journal's replay mends them with entry_write.
+class NewEntries {
+public:
+    bool add(const std::string& path, const EntryFile& e);
+    // 0, or -1 when they could not be flushed.
+    int commit();
+
+private:
+    std::vector<std::string> dirs_;
+};
+
 // Gives an entry file another name (host paths) without replacing a file there.
 // 0, or -1 when it cannot.
 int entry_move(const std::string& from, const std::string& to);

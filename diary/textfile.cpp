@@ -179,12 +179,22 @@ int text_load(const char* path, TextLeft& left) {
     return 0;
 }
 
-void text_cut_line(const std::string& in, std::vector<std::string>& out) {
+std::string text_tabs_as_blanks(const std::string& in) {
     std::string l;
+    l.reserve(in.size());
     for (char c : in) {
         if (c == '\t') l.append(6, ' ');
-        else if (c != '\r') l.push_back(c);
+        else l.push_back(c);
     }
+    return l;
+}
+
+void text_cut_line(const std::string& in, std::vector<std::string>& out, bool tabs) {
+    // a CR cannot stand inside an entry's line
+    std::string l;
+    l.reserve(in.size());
+    for (char c : tabs ? text_tabs_as_blanks(in) : in)
+        if (c != '\r') l.push_back(c);
     size_t p = 0;
     do {
         size_t n = 0, space = 0;

@@ -40,9 +40,12 @@ std::string text_image(const EntryFile& e);
 // start of a longer file. `unheld` (may be null) is raised by the characters of
 // a UTF-8 text that Johab cannot hold.
 std::string text_as_johab(std::string raw, bool cut = false, TextLeft* left = nullptr, size_t* unheld = nullptr);
-// A Johab line cut to entry lines (tabs as six blanks, CR left out), appended to
-// out: at the last blank that fits, else between characters, never inside one.
-void text_cut_line(const std::string& in, std::vector<std::string>& out);
+// A Johab line cut to entry lines (tabs as six blanks unless `tabs` is false, CR
+// left out), appended to out: at the last blank that fits, else between
+// characters, never inside one.
+void text_cut_line(const std::string& in, std::vector<std::string>& out, bool tabs = true);
+// Each TAB made six blanks, as a loaded text file has them.
+std::string text_tabs_as_blanks(const std::string& in);
 // Fills the line table from Johab text by the line rules (table emptied first).
 // Returns what it did not take.
 TextLeft text_parse(const std::string& text);

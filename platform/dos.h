@@ -132,6 +132,15 @@ bool make_owner_only(const std::string& dir, bool subdirs = false);
 enum class Lock { Held, InUse, Unavailable };
 Lock lock_dir(const std::string& dir);
 
+// Writes a new file at a host path where nothing has the name (never replacing
+// or following anything there), owner-only, not flushed: for a writer that keeps
+// a journal of what it writes. 0, or -1 (errno EEXIST when the name was taken; a
+// file cut short by a failed write is removed).
+int create_new_file(const std::string& path, const void* data, size_t size);
+// Flushes everything written on the file system of `dir` to disk, then the
+// directory itself. 0 or -1.
+int flush_file_system(const std::string& dir);
+
 // Many files written whole, flushed to disk together: add() writes each to a
 // temporary file beside its target (a host path); commit() flushes them all with
 // one sync of the file system, renames each over its target and flushes their

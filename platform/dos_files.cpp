@@ -180,6 +180,37 @@ bool read_path(const std::string& path, std::string& out, size_t cap) {
     return ok;
 }
 
+int create_new_file(const std::string& path, const void* data, size_t size) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    const char* p = static_cast<const char*>(data);
+    bool ok = true;
+    for (size_t left = size; left > 0;) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            ok = false;
+            break;
+        }
+        p += w;
+        left -= size_t(w);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok) return 0;
+    const int e = errno;
+    ::unlink(path.c_str());
+    errno = e;
+    return -1;
+}
+
+int flush_file_system(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    bool ok = ::syncfs(fd) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok ? 0 : -1;
+}
+
 AtomicBatch::~AtomicBatch() {
     for (const auto& f : files_) ::unlink(f.first.c_str());
 }
