@@ -347,7 +347,7 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
         std::string rest = e.title.substr(title.size());
         // a title longer than the header holds is kept whole as the first line
         if (rest.find_first_not_of(' ') != std::string::npos) text_cut_line(e.title, lines, false);
-        for (const std::string& l : e.lines) text_cut_line(l, lines);
+        for (const std::string& l : e.lines) text_cut_line(l, lines, false);
         NEWMARU head = e.has_head ? e.head : header_for_title(title);
         size_t parts = std::max<size_t>(1, (lines.size() + kMaxLines - 1) / kMaxLines);
         // The parts not on the day already (an import run twice adds nothing).
