@@ -170,14 +170,19 @@ void draw_band(const YearShown& shown, int month, int day) {
     // the holidays, the term and the anniversaries of the day
     std::string names = johab::from_utf8(day_names(shown.notes[month][size_t(day - 1)], ", "));
     const int hint_x = 627 - 8 - int(std::string(kHint).size()) * 8;
-    if (!names.empty()) {
-        bool holiday = shown.notes[month][size_t(day - 1)].holiday();
-        shadowed(x, kBandY + 4, names.c_str(), holiday ? 150 : 251);
-        x += int(names.size()) * 8 + 12;
-    }
     int n = d.count[month][day];
     if (n) std::snprintf(s, sizeof s, "%s %d%s", J("일기"), n, J("편"));
     else std::snprintf(s, sizeof s, "%s", J("쓴 일기 없음"));
+    if (!names.empty()) {
+        // the names take what the count and the icons leave before the hint
+        int icons = (weather_icon(d.weather[month][day]) ? 28 : 0) + (mood_icon(d.mood[month][day]) ? 28 : 0);
+        int room = (hint_x - 8 - icons - (int(std::string(s).size()) * 8 + 12) - x) / 8;
+        if (int(names.size()) > room)
+            names = room > 2 ? std::string(johab::cut(names, size_t(room - 2))) + J("…") : std::string();
+        bool holiday = shown.notes[month][size_t(day - 1)].holiday();
+        shadowed(x, kBandY + 4, names.c_str(), holiday ? 150 : 251);
+        if (!names.empty()) x += int(names.size()) * 8 + 12;
+    }
     shadowed(x, kBandY + 4, s, n ? 69 + (n > 9 ? 9 : n) : 66);
     x += int(std::string(s).size()) * 8 + 12;
     for (int k = 0; k < 2; ++k) {

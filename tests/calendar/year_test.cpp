@@ -112,6 +112,33 @@ TEST(YearView, StatisticsScreenShowsTheYearAndPutsTheScreenBack) {
     EXPECT_GT(shot_pixels(full, 336 + 2 * 24, 270, 336 + 2 * 24 + 23, 366, mood_colour(4)), 100);
 }
 
+TEST(YearView, LongNamesOfTheDayAreCutToTheBand) {
+    std::string h = home();
+    for (int k = 1; k <= 9; ++k) put_entry(2026, 5, 5, k, with_day(7, 3));
+    hsolidbarpxy(0, 0, 639, 479, 7);
+    testing_support::keys("{shot short}{Esc}");
+    year_view(2026, 5, 5);
+    // 어린이날 and 입하 of the day, and two long anniversaries after them
+    testing_support::write_file(h + "/anniversaries.txt", "05-05 할머니 생신 잔치하는 날\n05-05 우리 결혼기념일\n");
+    testing_support::keys("{shot long}{Esc}");
+    year_view(2026, 5, 5);
+    const std::string a = testing_support::shot_path("short"), b = testing_support::shot_path("long");
+    // nothing moved or was drawn over above the band but the day's anniversary corner,
+    // and the keys' hint at the band's right end is as it was
+    YearCell c = year_cell(2026, 5, 5);
+    auto pixels = [&](const std::string& png) {
+        std::vector<int> v;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (y < 440 ? x < c.x - 1 || x > c.x + kYearCellW || y < c.y - 1 || y > c.y + kYearCellH : x >= 480)
+                    v.push_back(testing_support::png_index(png, x, y));
+        return v;
+    };
+    EXPECT_EQ(pixels(a), pixels(b));
+    // the names were drawn in the band (a holiday's red), cut: more of them than before
+    EXPECT_GT(shot_pixels(b, 12, 442, 479, 470, 150), shot_pixels(a, 12, 442, 479, 470, 150));
+}
+
 TEST(YearView, FromTheMonthViewToADayInTheDaySelection) {
     std::string h = home();
     std::string shots = h + "/shots";
