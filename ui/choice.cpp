@@ -102,8 +102,10 @@ int Choice_pull(int px, int py, const choice_pull_struct& choice_data) {
     choice_pull_struct d = choice_data;
     d.number = int16_t(clamp_count(d.number));
     if (d.number <= 0) return kChoiceEscape;
+    // a list that would run past the screen's foot moves up to end on its last row
+    py = std::max(0, std::min(py, 479 - (22 * d.number + 20)));
     SavedRegion under = region_save(px, py, px + 190, py + 22 * d.number + 20);
-    hwindowpxy(px + 5, py + 5, px + 195, py + 195);
+    hwindowpxy(px + 5, py + 5, px + 195, py + std::max(195, 22 * d.number + 20));
     int r = run_list(d, 0, true, true);
     hwindowpxy(0, 0, 800, 600);
     region_restore(under);

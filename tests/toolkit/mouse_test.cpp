@@ -80,6 +80,17 @@ TEST_F(Mouse, ChoiceListButtonsAndWheel) {
     EXPECT_EQ(Choice_pull_nosave(100, 100, 2, five), 4);
 }
 
+TEST_F(Mouse, ALongListNearTheFootStandsWholeOnTheScreen) {
+    // the nine entries of a day offered at (100, 290): the list moves up to end at
+    // the screen's last row, so its ninth button is there to click
+    choice_pull_struct nine = choice_data2;
+    nine.number = 9;
+    auto before = grab();
+    testing_support::keys(click(180, 465));
+    EXPECT_EQ(Choice_pull(100, 290, nine), 8);
+    EXPECT_EQ(grab(), before);
+}
+
 TEST_F(Mouse, SelectorTurnsOnItsValueAndLeavesOnAClickElsewhere) {
     const char* values[] = {"one", "two", "six"};
     One_select sel(200, 300, 3, values);
