@@ -418,7 +418,7 @@ TEST(Songs, KoreanSongsBendTheirTunesAndKeepTheirDrumCycle) {
         static const int kData[16] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 1, 0, 1, 0, 2, 5};
         std::vector<std::string> program(16);
         std::map<long, std::string> strokes;  // tick: "K", "T" or both
-        std::set<int> bent;
+        std::set<int> bent, played, set_first;  // set_first: voices whose first note starts from a bend
         int bends = 0;
         size_t p = 71;
         const size_t end = 71 + size;
@@ -427,8 +427,13 @@ TEST(Songs, KoreanSongsBendTheirTunesAndKeepTheirDrumCycle) {
             ASSERT_GE(f[p], 0x80) << "the songs write every status byte";
             const int st = f[p], kind = st >> 4, v = st & 15;
             if (kind == 0xC) program[size_t(v)] = names.at(f.at(p + 1));
-            if (kind == 0xE) { ++bends; bent.insert(v); }
+            if (kind == 0xE) {
+                ++bends;
+                bent.insert(v);
+                if (!played.count(v)) set_first.insert(v);
+            }
             if (kind == 0x9 && f.at(p + 2) > 0) {
+                played.insert(v);
                 if (program[size_t(v)] == "janggu") strokes[tick] += "K";
                 if (program[size_t(v)] == "jangchae") strokes[tick] += "T";
             }
@@ -438,6 +443,8 @@ TEST(Songs, KoreanSongsBendTheirTunesAndKeepTheirDrumCycle) {
         }
         EXPECT_GT(bends, 200) << "pitch bends";
         EXPECT_GE(bent.size(), 2u) << "voices that bend";
+        // after the loop a voice's first note must not keep the last round's bend
+        for (int v : bent) EXPECT_TRUE(set_first.count(v)) << "voice " << v << " starts the round without setting its bend";
         ASSERT_GT(strokes.size(), 20u) << "no hourglass drum";
         long eighth = tick;
         for (auto a = strokes.begin(), b = std::next(a); b != strokes.end(); ++a, ++b) eighth = std::min(eighth, b->first - a->first);
