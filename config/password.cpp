@@ -1,5 +1,6 @@
 #include "password.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "config/records.h"
@@ -46,7 +47,15 @@ void wipe(char* p, size_t n) {
 // The raw key stream is read, so no Hangul composition ever draws a typed character.
 int masked_key() {
     for (;;) {
-        int k = getxch();
+        host::KeyEvent ev;
+        dos::read_key(ev);
+        int k = ev.code;
+        // a typed character by its place on the keyboard (Caps Lock as typed), so that a
+        // stored password matches whatever layout the desktop has
+        if (ev.ascii && !(ev.mods & (host::kCtrl | host::kAlt))) {
+            k = ev.ascii;
+            if ((ev.mods & host::kCaps) && std::isalpha(k)) k = (ev.mods & host::kShift) ? std::tolower(k) : std::toupper(k);
+        }
         if (k > 0xFF) return k >> 8;
         if (k != 0) return k;  // 0: the Han/Yeong key alone, which types nothing
     }

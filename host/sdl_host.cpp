@@ -19,6 +19,7 @@
 #include "sdl_audio.h"
 #include "sdl_frames.h"
 #include "sdl_keys.h"
+#include "x11_layout.h"
 #include "sdl_signals.h"
 #include "x11_put.h"
 #include "x11_wait.h"
@@ -94,6 +95,7 @@ public:
         own_wait_ = x11wait::open(win_);
         if (own_wait_) x11wait::on_display_lost(&display_lost);
         put_ok_ = x11put::open(win_);
+        layout_.open(win_);
         start_ = std::chrono::steady_clock::now();
         audio_.init();
         if (Uint32 type = SDL_RegisterEvents(1); type != Uint32(-1)) ending::set_event(type);
@@ -101,6 +103,14 @@ public:
     }
 
     bool has_display() override { return win_ != nullptr; }
+
+    std::string clipboard(bool primary) override {
+        char* t = primary ? SDL_GetPrimarySelectionText() : SDL_GetClipboardText();
+        std::string s = t ? t : "";
+        SDL_free(t);
+        return s;
+    }
+    void set_clipboard(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
 
     void present(bool force) override {
         pump();
@@ -239,6 +249,14 @@ public:
             return true;
         }
         host::KeyEvent ev;
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_MIDDLE && e.button.which != SDL_TOUCH_MOUSEID) {
+            // the middle button pastes the primary selection
+            SDL_ShowCursor(SDL_ENABLE);
+            if (!to_screen(e.button.x, e.button.y, ev.x, ev.y)) return true;
+            ev.pointer = host::kMiddleClick;
+            queue_.push_back(ev);
+            return true;
+        }
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
             SDL_ShowCursor(SDL_ENABLE);
             if (!to_screen(e.button.x, e.button.y, ev.x, ev.y)) return true;
@@ -279,11 +297,16 @@ public:
             redraw();
             return;
         }
+        if (e.type == SDL_KEYMAPCHANGED) {
+            layout_.reload();
+            return;
+        }
         if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return;
         sdlkeys::Press press;
         press.down = e.type == SDL_KEYDOWN;
         press.scan = e.key.keysym.scancode;
         press.sym = e.key.keysym.sym;
+        press.shifted = layout_.of(int(press.sym));
         press.mod = e.key.keysym.mod;
         const sdlkeys::Result r = sdlkeys::translate(press, keys_);
         switch (r.action) {
@@ -361,6 +384,7 @@ private:
     SdlAudio audio_;
     sdlframes::Frames frames_;
     sdlkeys::State keys_;
+    x11layout::Shifted layout_;
     std::vector<host::KeyEvent> queue_;
     bool put_ok_ = false;
     std::atomic<bool> own_wait_{false};  // X11: we wait on the connection ourselves

@@ -95,6 +95,25 @@ Result action(Action a) {
     r.action = a;
     return r;
 }
+
+bool printable(int c) { return c >= 32 && c < 127; }
+
+// The character the desktop's layout puts on the key (with Shift when `shift`), when it
+// is printable ASCII; else 0. A letter's Shift form is its capital when not known.
+int layout_char(const Press& p, bool shift) {
+    const int base = int(p.sym);
+    if (!printable(base)) return 0;
+    if (!shift) return base;
+    if (printable(p.shifted)) return p.shifted;
+    return std::isalpha(base) ? std::toupper(base) : 0;
+}
+
+// The letter printed on the key by the layout, else by its US place; 0 for none.
+int shortcut_letter(const Press& p, int us_char) {
+    const int base = int(p.sym);
+    if (base >= 'a' && base <= 'z') return base;
+    return us_char && std::isalpha(us_char) ? std::tolower(us_char) : 0;
+}
 }  // namespace
 
 Result translate(const Press& press, State& state) {
@@ -105,14 +124,27 @@ Result translate(const Press& press, State& state) {
             state.ralt_alone = false;
             return action(Action::HanYeong);
         }
+        if (sc == SDL_SCANCODE_RCTRL && state.rctrl_alone) {
+            state.rctrl_alone = false;
+            host::KeyEvent ev;
+            ev.code = keycode::Hanja;
+            return key(ev);
+        }
         return {};
     }
-    if (sc == SDL_SCANCODE_RALT) {
-        state.ralt_alone = true;
+    if (sc == SDL_SCANCODE_RALT || sc == SDL_SCANCODE_RCTRL) {
+        state.ralt_alone = sc == SDL_SCANCODE_RALT;
+        state.rctrl_alone = sc == SDL_SCANCODE_RCTRL;
         return {};
     }
     state.ralt_alone = false;
+    state.rctrl_alone = false;
     if (sc == SDL_SCANCODE_LANG1) return action(Action::HanYeong);
+    if (sc == SDL_SCANCODE_LANG2) {
+        host::KeyEvent ev;
+        ev.code = keycode::Hanja;
+        return key(ev);
+    }
     if (sc == SDL_SCANCODE_RETURN && (km & KMOD_ALT)) return action(Action::Fullscreen);
     // Print Screen is often the desktop's own screenshot key: F12 as well
     if (sc == SDL_SCANCODE_PRINTSCREEN || (sc == SDL_SCANCODE_F12 && !(km & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT))))
@@ -131,23 +163,31 @@ Result translate(const Press& press, State& state) {
         }
     }
     int scan = scan_of(sc);
-    if (scan == 0) return {};
     bool shift = ev.mods & host::kShift;
-    int ch = uskeys::char_of(scan, shift);
+    // a key with no place on a US keyboard types what the layout puts there, if anything
+    const int typed = scan ? 0 : layout_char(press, shift);
+    if (scan == 0 && (!typed || (ev.mods & (host::kAlt | host::kCtrl)))) return {};
+    int ch = scan ? uskeys::char_of(scan, shift) : 0;
     if (ev.mods & host::kAlt) {
-        ev.code = uskeys::alt_code(scan);
+        int letter = shortcut_letter(press, ch);
+        ev.code = uskeys::alt_code(letter ? uskeys::of_char(letter).scan : scan);
         if (!ev.code) ev.code = extended(scan, ev.mods);
     } else if (ev.mods & host::kCtrl) {
-        if (ch && std::isalpha(ch)) ev.code = std::tolower(ch) - 'a' + 1;
+        int letter = ch ? shortcut_letter(press, ch) : 0;
+        if (letter) ev.code = letter - 'a' + 1;
         else if (scan == scan::Enter) ev.code = 10;
         else if (!ch) ev.code = extended(scan, ev.mods);
         else return {};
-    } else if (ch) {
+    } else if (ch || typed) {
+        // the layout's character where it is printable ASCII, else the US one
+        int c = layout_char(press, shift);
+        if (!c) c = ch;
         ev.ascii = ch;
-        ev.code = ch;
-        if ((ev.mods & host::kCaps) && std::isalpha(ch))
-            ev.code = shift ? std::tolower(ch) : std::toupper(ch);
-    } else if (scan == scan::Esc) ev.code = keycode::Esc;
+        ev.code = c;
+        if ((ev.mods & host::kCaps) && std::isalpha(c))
+            ev.code = shift ? std::tolower(c) : std::toupper(c);
+    } else if (scan == scan::Ins && shift) ev.code = keycode::ShiftIns;
+    else if (scan == scan::Esc) ev.code = keycode::Esc;
     else if (scan == scan::Backspace) ev.code = keycode::Backspace;
     else if (scan == scan::Tab) ev.code = shift ? keycode::ShiftTab : keycode::Tab;
     else if (scan == scan::Enter) ev.code = keycode::Enter;

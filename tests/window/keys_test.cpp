@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/sdl_keys.h"
+#include "platform/keycodes.h"
 
 namespace {
 using sdlkeys::Action;
@@ -211,4 +212,79 @@ TEST(WindowKeys, RightAltAloneSwitchesOnItsRelease) {
     }
 }
 
+
+TEST(WindowKeys, RightCtrlAloneTheHanjaKeyAndShiftInsert) {
+    struct Step { SDL_Scancode scan; bool down; Uint16 mod; Action action; int code; };
+    const std::vector<Step> alone = {{SDL_SCANCODE_RCTRL, true, KMOD_RCTRL, Action::None, 0},
+                                     {SDL_SCANCODE_RCTRL, false, KMOD_NONE, Action::Key, keycode::Hanja}};
+    const std::vector<Step> shortcut = {{SDL_SCANCODE_RCTRL, true, KMOD_RCTRL, Action::None, 0},
+                                        {SDL_SCANCODE_V, true, KMOD_RCTRL, Action::Key, keycode::ctrl('V')},
+                                        {SDL_SCANCODE_RCTRL, false, KMOD_NONE, Action::None, 0}};
+    const std::vector<Step> left = {{SDL_SCANCODE_LCTRL, true, KMOD_LCTRL, Action::None, 0},
+                                    {SDL_SCANCODE_LCTRL, false, KMOD_NONE, Action::None, 0}};
+    for (const auto* seq : {&alone, &shortcut, &left}) {
+        sdlkeys::State st;
+        for (const Step& s : *seq) {
+            const sdlkeys::Result r = press(s.scan, s.mod, st, s.down);
+            EXPECT_EQ(int(r.action), int(s.action));
+            if (s.action == Action::Key) {
+                EXPECT_EQ(r.key.code, s.code);
+            }
+        }
+    }
+    const Case cases[] = {
+        {"the Hanja key", SDL_SCANCODE_LANG2, KMOD_NONE, Action::Key, keycode::Hanja, 0, 0},
+        {"F9", SDL_SCANCODE_F9, KMOD_NONE, Action::Key, keycode::F9, 0, 0},
+        {"Shift+Insert", SDL_SCANCODE_INSERT, KMOD_LSHIFT, Action::Key, keycode::ShiftIns, 0, S},
+        {"Shift+pad 0 without NumLock", SDL_SCANCODE_KP_0, KMOD_RSHIFT, Action::Key, keycode::ShiftIns, 0, S},
+        {"Ctrl+v", SDL_SCANCODE_V, KMOD_LCTRL, Action::Key, keycode::ctrl('V'), 0, C},
+        {"Ctrl+c", SDL_SCANCODE_C, KMOD_LCTRL, Action::Key, keycode::ctrl('C'), 0, C},
+    };
+    for (const Case& c : cases) check(c);
+}
+
+// The desktop's layout: the characters and shortcut letters it prints on a key,
+// the key's US place beside them for Hangul and passwords.
+TEST(WindowKeys, EnglishLettersByTheDesktopsLayout) {
+    struct LayoutCase {
+        const char* what;
+        SDL_Scancode scan;
+        SDL_Keycode sym;
+        int shifted;
+        Uint16 mod;
+        int code, ascii;
+    } cases[] = {
+        {"QWERTZ z on the US y", SDL_SCANCODE_Y, 'z', 'Z', KMOD_NONE, 'z', 'y'},
+        {"QWERTZ Shift+z", SDL_SCANCODE_Y, 'z', 'Z', KMOD_LSHIFT, 'Z', 'Y'},
+        {"QWERTZ Caps z", SDL_SCANCODE_Y, 'z', 'Z', KMOD_CAPS, 'Z', 'y'},
+        {"QWERTZ y on the US z", SDL_SCANCODE_Z, 'y', 'Y', KMOD_NONE, 'y', 'z'},
+        {"QWERTZ Shift+2 is a quote", SDL_SCANCODE_2, '2', '"', KMOD_LSHIFT, '"', '@'},
+        {"QWERTZ minus", SDL_SCANCODE_SLASH, '-', '_', KMOD_NONE, '-', '/'},
+        {"QWERTZ sharp s falls back to the place", SDL_SCANCODE_MINUS, 0xDF, '?', KMOD_NONE, '-', '-'},
+        {"QWERTZ < on the extra key", SDL_SCANCODE_NONUSBACKSLASH, '<', '>', KMOD_NONE, '<', 0},
+        {"AZERTY a on the US q", SDL_SCANCODE_Q, 'a', 'A', KMOD_NONE, 'a', 'q'},
+        {"AZERTY the 1 key", SDL_SCANCODE_1, '&', '1', KMOD_NONE, '&', '1'},
+        {"AZERTY Shift on the 1 key", SDL_SCANCODE_1, '&', '1', KMOD_LSHIFT, '1', '!'},
+        {"Dvorak o on the US s", SDL_SCANCODE_S, 'o', 'O', KMOD_NONE, 'o', 's'},
+        {"a Shift form not known: the capital", SDL_SCANCODE_Y, 'z', 0, KMOD_LSHIFT, 'Z', 'Y'},
+        // shortcuts by the printed letter
+        {"QWERTZ Alt+z", SDL_SCANCODE_Y, 'z', 'Z', KMOD_LALT, keycode::alt(keycode::scan::Z), 0},
+        {"QWERTZ Ctrl+z", SDL_SCANCODE_Y, 'z', 'Z', KMOD_LCTRL, keycode::ctrl('Z'), 0},
+        {"AZERTY Ctrl+a", SDL_SCANCODE_Q, 'a', 'A', KMOD_LCTRL, keycode::ctrl('A'), 0},
+        {"Dvorak Alt+x on the US b", SDL_SCANCODE_B, 'x', 'X', KMOD_LALT, keycode::alt(keycode::scan::X), 0},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        sdlkeys::State st;
+        sdlkeys::Press p;
+        p.scan = c.scan;
+        p.sym = c.sym;
+        p.shifted = c.shifted;
+        p.mod = c.mod;
+        const sdlkeys::Result r = sdlkeys::translate(p, st);
+        ASSERT_EQ(int(r.action), int(Action::Key));
+        EXPECT_EQ(r.key.code, c.code);
+        EXPECT_EQ(r.key.ascii, c.ascii);
+    }
+}
 }  // namespace
