@@ -106,8 +106,11 @@ void tidy_home() {
     finish_interrupted_delete();
     import_journal::finish();
     dos::remove_stale_temps(".", true);
+    // A diary directory elsewhere than directly in the home is looked through too
+    // (one in the home was, with the home's folders: a long diary is listed once).
     const char* data = Return_data_directory();
-    if (*data) dos::remove_stale_temps(dos::resolve(data));
+    const std::string dir = *data ? dos::resolve(data) : "";
+    if (!dir.empty() && dos::real_dir(dos::dir_of(dir)) != dos::real_dir(".")) dos::remove_stale_temps(dir);
 }
 }  // namespace
 
