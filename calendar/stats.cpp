@@ -23,6 +23,17 @@ void count_text(std::string_view jb, EntryTally& t, std::vector<SearchUnit>& uni
 bool real_day(int year, int month, int day) { return day >= 1 && day <= get_last_day(year, month); }
 
 StatDay day_of(const EntryTally& t) { return {t.year, t.month, t.day}; }
+
+// Adds what an entry counts to a month's or a scope's sums.
+template <class Sums>
+void add(Sums& s, const EntryTally& t) {
+    ++s.entries;
+    s.lines += t.lines;
+    s.syllables += t.syllables;
+    s.words += t.words;
+    ++s.weather[t.weather];
+    ++s.mood[t.mood];
+}
 }  // namespace
 
 EntryTally tally_entry(const EntryRef& ref, const EntryFile& e) {
@@ -76,20 +87,10 @@ Figures compute_figures(const std::vector<EntryTally>& all, int scope_year, int 
         if (t.year == months_year && t.month >= 1 && t.month <= 12) {
             MonthFigures& m = f.months[t.month - 1];
             if (real && serial != month_day) ++m.days, month_day = serial;
-            ++m.entries;
-            m.lines += t.lines;
-            m.syllables += t.syllables;
-            m.words += t.words;
-            ++m.weather[t.weather];
-            ++m.mood[t.mood];
+            add(m, t);
         }
         if (scope_year > 0 && t.year != scope_year) continue;
-        ++f.entries;
-        f.lines += t.lines;
-        f.syllables += t.syllables;
-        f.words += t.words;
-        ++f.weather[t.weather];
-        ++f.mood[t.mood];
+        add(f, t);
         for (const std::string& tag : t.tags) ++tags[tag];
         if (real && (days.empty() || days.back().first != serial)) days.push_back({serial, day_of(t)});
     }

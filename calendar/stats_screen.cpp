@@ -39,7 +39,7 @@ void shadowed(int x, int y, const std::string& s, int colour) {
 void right(int x, int y, const std::string& s, int colour) { text(x - width(s), y, s, colour); }
 
 // A panel with its caption.
-void panel(int x1, int y1, int x2, int y2, const char* caption) {
+void panel(int x1, int y1, int x2, int y2, const std::string& caption) {
     qdbar5(x1, y1, x2, y2, 141);
     hsolidbarpxy(x1 + 2, y1 + 2, x2 - 2, y1 + 19, 145);
     shadowed(x1 + 8, y1 + 3, caption, 88);
@@ -55,6 +55,9 @@ std::string number(long n, const char* unit) {
     return o + unit;
 }
 
+// "2026년" and what follows it.
+std::string of_year(int year, const char* rest = "") { return std::to_string(year) + J("년") + rest; }
+
 std::string day_text(const StatDay& d) {
     char b[32];
     std::snprintf(b, sizeof b, "%d.%d.%d", d.year, d.month, d.day);
@@ -63,9 +66,7 @@ std::string day_text(const StatDay& d) {
 
 void figures_table(const Figures& y, const Figures& all, int year) {
     panel(12, 40, 316, 222, J("숫자로 본 일기"));
-    char head[16];
-    std::snprintf(head, sizeof head, "%d%s", year, J("년"));
-    right(212, 60, head, 88);
+    right(212, 60, of_year(year), 88);
     right(306, 60, J("모두"), 88);
     struct Row {
         const char* label;
@@ -101,10 +102,8 @@ void month_bars(const Figures& y, int year) {
     for (const MonthFigures& m : y.months) top = std::max(top, m.syllables);
     const bool words = top == 0;
     for (const MonthFigures& m : y.months) top = std::max(top, words ? m.words : m.syllables);
-    char cap[48];
-    std::snprintf(cap, sizeof cap, "%d%s", year, words ? J("년 달마다 쓴 낱말") : J("년 달마다 쓴 글자"));
-    panel(324, 40, 627, 222, cap);
-    const int base = 196, tall = 120, x0 = 336;
+    panel(324, 40, 627, 222, of_year(year, words ? J(" 달마다 쓴 낱말") : J(" 달마다 쓴 글자")));
+    const int base = 196, tall = 114, x0 = 336;  // the top figure stands clear above the tallest bar
     hhline(x0 - 2, base + 1, 12 * 24, 144);
     for (int m = 0; m < 12; ++m) {
         int x = x0 + m * 24;
@@ -146,9 +145,7 @@ void weekday_bars(const Figures& y) {
 // The tags: the year's and the diary's, most used first.
 void tag_lists(const Figures& y, const Figures& all, int year) {
     panel(12, 340, 316, 436, J("많이 쓴 태그"));
-    char head[16];
-    std::snprintf(head, sizeof head, "%d%s", year, J("년"));
-    text(22, 362, head, 88);
+    text(22, 362, of_year(year), 88);
     text(170, 362, J("모두"), 88);
     for (int k = 0; k < 2; ++k) {
         const auto& tags = k ? all.tags : y.tags;
@@ -159,15 +156,7 @@ void tag_lists(const Figures& y, const Figures& all, int year) {
             // cut a long tag at a character so that it and its count fit
             std::string t = "#" + tags[i].first;
             size_t room = size_t((136 - width(n) - 8) / 8);
-            if (t.size() > room) {
-                size_t cut = 0;
-                while (cut < t.size()) {
-                    size_t len = johab::is_lead(static_cast<unsigned char>(t[cut])) ? 2 : 1;
-                    if (cut + len > room - 1) break;
-                    cut += len;
-                }
-                t = t.substr(0, cut) + "~";
-            }
+            if (t.size() > room) t = std::string(johab::cut(t, room - 1)) + "~";
             int ty = 380 + int(i) * 18;
             text(x, ty, t, i == 0 ? 75 : 87);
             right(x + 136, ty, n, 66);
@@ -177,9 +166,7 @@ void tag_lists(const Figures& y, const Figures& all, int year) {
 
 // The moods of each month as stacked bars, and each month's most common weather.
 void mood_and_weather(const Figures& y, int year) {
-    char cap[48];
-    std::snprintf(cap, sizeof cap, "%d%s", year, J("년 달마다 기분과 날씨"));
-    panel(324, 228, 627, 436, cap);
+    panel(324, 228, 627, 436, of_year(year, J(" 달마다 기분과 날씨")));
     const int x0 = 336, base = 366, tall = 92;
     int top = 0;
     for (const MonthFigures& m : y.months) {
@@ -236,9 +223,7 @@ void draw_stats(int year) {
     hsolidbarpxy(0, 0, 639, 479, 146);
     qdbar1(0, 0, 639, 479, 4, 164);
     qdbar5(12, 8, 627, 32, 145);
-    char title[64];
-    std::snprintf(title, sizeof title, "%d%s", year, J("년의 일기, 숫자와 그림으로"));
-    shadowed(24, 12, title, 88);
+    shadowed(24, 12, of_year(year, J("의 일기, 숫자와 그림으로")), 88);
     figures_table(y, g, year);
     month_bars(y, year);
     weekday_bars(y);

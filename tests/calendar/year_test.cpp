@@ -110,6 +110,15 @@ TEST(YearView, StatisticsScreenShowsTheYearAndPutsTheScreenBack) {
     EXPECT_EQ(shot_pixels(empty, 336, 70, 627, 196, 71), 0);
     // the mood of March in its colour, and its weather's icon under it
     EXPECT_GT(shot_pixels(full, 336 + 2 * 24, 270, 336 + 2 * 24 + 23, 366, mood_colour(4)), 100);
+    // December the fullest month: its bar stays under the figure of the chart's top
+    put_entry(2025, 12, 1, 1, with_day(0, 0));
+    testing_support::keys("{shot december}{Esc}");
+    stats_screen(2025);
+    const std::string december = testing_support::shot_path("december");
+    const int x = 336 + 11 * 24;
+    EXPECT_GT(shot_pixels(december, x, 62, 627, 77, 71), 10);    // the figure
+    EXPECT_EQ(shot_pixels(december, x, 62, x + 23, 79, 122), 0);  // no bar's top edge beside it
+    EXPECT_GT(shot_pixels(december, x, 80, x + 23, 196, 71), 100);
 }
 
 TEST(YearView, LongNamesOfTheDayAreCutToTheBand) {
