@@ -25,8 +25,8 @@
 // Words after a note shape its pitch with pitch-bend events (the driver bends
 // at most a semitone, 100 cents, either way); times are in ticks, 240 a beat:
 //   slide[=TICKS]               glide into the next note (default 60 ticks, half
-//                               before the next note's start, half after); wider
-//                               than two semitones it is a note change joined by bends
+//                               before the next note's start, half after): a note
+//                               change joined by bends, seamless up to two semitones
 //   scoop=CENTS[,TICKS]         start CENTS off and glide onto the note (default 40)
 //   bend=CENTS[,TICKS[,AFTER]]  AFTER ticks in (default half the note) move CENTS
 //                               away over TICKS (default 40) and stay there
@@ -297,10 +297,11 @@ void put_bend(std::vector<Event>& ev, long tick, int order, uint8_t ch, int valu
     ev.push_back({tick, order, {uint8_t(0xE0 | ch), uint8_t(v & 0xFF), uint8_t(v >> 8)}});
 }
 
-// Note events and the pitch-bend runs of one voice. A slide wider than a semitone
-// changes the note where the two notes meet: the first half bends away from the
-// first note, the second half onto the second. Bends are sampled on a grid of the
-// song's ticks (about 80 a second) and written only where they change.
+// Note events and the pitch-bend runs of one voice. A slide changes the note where
+// the two notes meet: its first half bends the first note toward the second, its
+// second half bends the second onto its own pitch, each by half the step and at
+// most a semitone (a wider step jumps the rest at the change). Bends are sampled on
+// a grid of the song's ticks (about 80 a second) and written only where they change.
 void put_notes(std::vector<Event>& ev, std::vector<Note>& notes, uint8_t ch, bool sounding, double ticks_per_second) {
     const long step = std::max(3L, std::lround(ticks_per_second / 80));
     bool shaped = false;
