@@ -14,6 +14,7 @@
 #include "diary/import_journal.h"
 #include "diary/editor.h"
 #include "diary/entry.h"
+#include "diary/page_template.h"
 #include "diary/recovery.h"
 #include "diary/textfile.h"
 #include "diary/today.h"
@@ -206,6 +207,12 @@ void run() {
         case 10:
             ani_eye(388, 19);
             init_title();
+            {
+                // an empty page starts from the day's template, when there is one
+                int y, m, d;
+                recovery::page_day(y, m, d);
+                page_template::fill(current_page, y, m, d);
+            }
             newedit();
             qdbar1(377, 8, 623, 129, 10, 171);
             qdbar1(383, 14, 617, 123, 4, 164);

@@ -11,6 +11,7 @@
 
 #include "config/password.h"
 #include "diary/entry.h"
+#include "diary/page_template.h"
 #include "diary/textfile.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
@@ -190,6 +191,8 @@ int ask(const char* second, const char* third, const choice_pull_struct& items) 
 }  // namespace
 
 bool unsaved() {
+    // a template as it was filled in is no text of the user's
+    if (page_template::untouched(current_page)) return false;
     Content c = content();
     return changed(c, g_state.baseline) && has_text(c);
 }

@@ -9,6 +9,7 @@
 #include "diary/clipboard.h"
 #include "diary/day_picker.h"
 #include "diary/entry.h"
+#include "diary/page_template.h"
 #include "diary/recovery.h"
 #include "diary/textfile.h"
 #include "media/scenes.h"
@@ -169,7 +170,12 @@ int store_page(Page& page) {
         recovery::page_day(y, m, d);
     }
     int k = free_entry_index(y, m, d);
-    int r = k == 0 ? day_full(page) : SaveNewMaru(entry_path(y, m, d, k).c_str(), page);
+    // a template as it was filled in is no text: the entry holds the title alone
+    Page title_only;
+    const bool bare = today_page && page_template::untouched(page);
+    if (bare) title_only.NewMaru = page.NewMaru;
+    const Page& stored = bare ? title_only : page;
+    int r = k == 0 ? day_full(stored) : SaveNewMaru(entry_path(y, m, d, k).c_str(), stored);
     if (r == 0 && today_page) recovery::settled();
     return r;
 }
