@@ -7,3 +7,8 @@ inline constexpr char kRecoveryFile[] = "RECOVER.KVA";
 inline constexpr char kRecoveryEditFile[] = "RECOVER2.KVA";
 // The user's anniversaries, kept by the calendar (plain UTF-8, one day a line).
 inline constexpr char kAnniversaryFile[] = "anniversaries.txt";
+// The page templates (page_template.h): the one for a weekday, then the one for every day.
+inline constexpr char kTemplateFile[] = "template.txt";
+inline constexpr const char* kWeekdayTemplateFiles[7] = {"template-sun.txt", "template-mon.txt", "template-tue.txt",
+                                                         "template-wed.txt", "template-thu.txt", "template-fri.txt",
+                                                         "template-sat.txt"};

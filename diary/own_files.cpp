@@ -8,7 +8,6 @@
 #include "diary/delete_entry.h"
 #include "diary/import_journal.h"
 #include "diary/home_files.h"
-#include "diary/page_template.h"
 #include "diary/search.h"
 #include "platform/crypto.h"
 #include "platform/dos.h"
@@ -27,14 +26,14 @@ const char* const kOwnNames[] = {
     import_journal::kFile,
     kDeleteNote,
     kDeletedName,
-    page_template::kEveryDay,
-    page_template::kWeekday[0],
-    page_template::kWeekday[1],
-    page_template::kWeekday[2],
-    page_template::kWeekday[3],
-    page_template::kWeekday[4],
-    page_template::kWeekday[5],
-    page_template::kWeekday[6],
+    kTemplateFile,
+    kWeekdayTemplateFiles[0],
+    kWeekdayTemplateFiles[1],
+    kWeekdayTemplateFiles[2],
+    kWeekdayTemplateFiles[3],
+    kWeekdayTemplateFiles[4],
+    kWeekdayTemplateFiles[5],
+    kWeekdayTemplateFiles[6],
 };
 std::string base_of(const std::string& p) {
     size_t s = p.rfind('/');

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "diary/entry.h"
+#include "diary/home_files.h"
 
 namespace page_template {
 
@@ -9,10 +10,8 @@ namespace page_template {
 // "template-sun.txt") before the one for every day ("template.txt"); UTF-8, CP949
 // or Johab, read as a text file is (long lines cut between words, 501 lines).
 // Names are matched without regard to letter case, as every file of the home.
-inline constexpr const char* kEveryDay = "template.txt";
-inline constexpr const char* kWeekday[7] = {"template-sun.txt", "template-mon.txt", "template-tue.txt",
-                                            "template-wed.txt", "template-thu.txt", "template-fri.txt",
-                                            "template-sat.txt"};
+inline constexpr const char* kEveryDay = kTemplateFile;
+inline constexpr const char* const* kWeekday = kWeekdayTemplateFiles;
 
 // Fills the page from the template of its day (year, month, day) when it holds no
 // lines; true when it did. With no template, or one that cannot be read, the page

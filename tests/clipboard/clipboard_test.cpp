@@ -60,12 +60,7 @@ TEST(Paste, LinesCursorAndWhatDoesNotFit) {
 }
 
 namespace {
-std::string ready_home() {
-    std::string home = testing_support::fresh_home() + "/h";
-    ::mkdir(home.c_str(), 0700);
-    testing_support::write_ready_home(home, 0);
-    return home;
-}
+std::string ready_home() { return testing_support::new_ready_home(); }
 }  // namespace
 
 // A multi-line UTF-8 text with an emoji pasted into the title (its first line) and

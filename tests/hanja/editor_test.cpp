@@ -18,9 +18,7 @@ namespace {
 std::string jb(const char* utf8) { return johab::from_utf8(utf8); }
 
 std::string ready_home(int font_figure = -1) {
-    std::string home = testing_support::fresh_home() + "/h";
-    ::mkdir(home.c_str(), 0700);
-    testing_support::write_ready_home(home, 0);
+    std::string home = testing_support::new_ready_home();
     if (font_figure >= 0) {
         config_data.font_figure = int16_t(font_figure);
         testing_support::write_settings(home);

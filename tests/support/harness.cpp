@@ -181,6 +181,13 @@ void write_ready_home(const std::string& dir, int pass_on_off, const char* name,
     write_user(dir, name, password);
 }
 
+std::string new_ready_home() {
+    std::string home = fresh_home() + "/h";
+    ::mkdir(home.c_str(), 0700);
+    write_ready_home(home, 0);
+    return home;
+}
+
 void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary);
     f << bytes;

@@ -32,6 +32,9 @@ void write_user(const std::string& dir, const char* name, const char* password);
 // an option that asks no password the program starts straight into the menu.
 void write_ready_home(const std::string& dir, int pass_on_off, const char* name = "kim",
                       const char* password = "dal9");
+// A new folder "h" in a fresh home, made ready as write_ready_home makes it (option 0:
+// no password asked); returns its path.
+std::string new_ready_home();
 // Writes a file (for fixtures).
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);

@@ -18,9 +18,7 @@ using testing_support::write_file;
 
 namespace {
 std::string ready_home() {
-    std::string home = testing_support::fresh_home() + "/h";
-    ::mkdir(home.c_str(), 0700);
-    testing_support::write_ready_home(home, 0);
+    std::string home = testing_support::new_ready_home();
     write_file(home + "/template.txt", "오늘의 날씨:\r\n감사한 일:\r\n\r\n");
     write_file(home + "/Template-Sun.txt", johab::from_utf8("일요일: 한 주 돌아보기\n"));  // Johab, any case
     return home;
