@@ -216,7 +216,8 @@ void draw_stats(int year) {
     getdate(&today);
     std::vector<EntryTally> all = tally_diary();
     StatDay now{today.da_year, today.da_mon, today.da_day};
-    Figures y = compute_figures(all, year, year, now);
+    // a scope of 0 is the whole diary; year 0 itself holds no entries
+    Figures y = year >= 1 ? compute_figures(all, year, year, now) : Figures{};
     Figures g = compute_figures(all, 0, year, now);
     const int mode = hgetoutputmode();
     hsetoutputmode(_putORfont16);

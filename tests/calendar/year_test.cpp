@@ -119,6 +119,11 @@ TEST(YearView, StatisticsScreenShowsTheYearAndPutsTheScreenBack) {
     EXPECT_GT(shot_pixels(december, x, 62, 627, 77, 71), 10);    // the figure
     EXPECT_EQ(shot_pixels(december, x, 62, x + 23, 79, 122), 0);  // no bar's top edge beside it
     EXPECT_GT(shot_pixels(december, x, 80, x + 23, 196, 71), 100);
+    // year 0 (the month view reaches it) has no entries: its weekdays have no bars
+    testing_support::keys("{shot zero}{Esc}");
+    stats_screen(0);
+    EXPECT_EQ(shot_pixels(testing_support::shot_path("zero"), 24, 250, 316, 314, 72), 0);
+    EXPECT_GT(shot_pixels(full, 24, 250, 316, 314, 72), 100);
 }
 
 TEST(YearView, LongNamesOfTheDayAreCutToTheBand) {
