@@ -4,6 +4,7 @@
 
 #include <bitset>
 #include <cerrno>
+#include <type_traits>
 
 #include "platform/johab.h"
 
@@ -36,13 +37,24 @@ iconv_t converter(const char* charset) {
 // Reads s as `charset` through iconv: put(cp) for each character, bad() for each
 // byte that starts none. An unfinished last character is bad unless `cut`. Without a
 // converter, ASCII bytes are characters and every other byte is bad.
+// Calls bad(); false when it asks the reading to stop (a Bad that returns bool).
+template <class Bad>
+bool go_on(Bad& bad) {
+    if constexpr (std::is_void_v<decltype(bad())>) {
+        bad();
+        return true;
+    } else {
+        return bad();
+    }
+}
+
 template <class Put, class Bad>
 void iconv_each(const char* charset, std::string_view s, bool cut, Put put, Bad bad) {
     iconv_t cd = converter(charset);
     if (cd == iconv_t(-1)) {
         for (char c : s) {
             if (static_cast<unsigned char>(c) < 0x80) put(uint32_t(c));
-            else bad();
+            else if (!go_on(bad)) return;
         }
         return;
     }
@@ -58,10 +70,43 @@ void iconv_each(const char* charset, std::string_view s, bool cut, Put put, Bad 
             put(buf[k] | buf[k + 1] << 8 | buf[k + 2] << 16 | uint32_t(buf[k + 3]) << 24);
         if (r != size_t(-1) || err == E2BIG) continue;
         if (err == EINVAL && cut) break;
-        bad();
+        if (!go_on(bad)) return;
         ++ip;
         --il;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+// True when the bytes at the end of a text cut short can begin a character, as
+// iconv judges them (a lead byte and continuation bytes, the form not checked).
+bool can_go_on(std::string_view tail) {
+    const unsigned char c = static_cast<unsigned char>(tail[0]);
+    if (c < 0xC2 || c > 0xFD) return false;
+    for (size_t k = 1; k < tail.size(); ++k)
+        if ((static_cast<unsigned char>(tail[k]) & 0xC0) != 0x80) return false;
+    return true;
+}
+
+// Reads s as strict UTF-8, as iconv does (overlong forms, surrogates and code
+// points past U+10FFFF are bad), without its cost on a long text.
+template <class Put, class Bad>
+void utf8_each(std::string_view s, bool cut, Put put, Bad bad) {
+    static constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    for (size_t i = 0; i < s.size();) {
+        const utf8::Char ch = utf8::decode(s.data(), s.size(), i);
+        // the old five- and six-byte forms, bad whole, may still be cut at the end
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t old_len = c >= 0xFC ? 6 : c >= 0xF8 ? 5 : 0;
+        const bool at_end = ch.read == utf8::Read::Cut || (old_len && s.size() - i < old_len);
+        if (cut && at_end && can_go_on(s.substr(i))) break;
+        if (ch.read != utf8::Read::Ok || ch.cp < kLeast[ch.len] || (ch.cp >= 0xD800 && ch.cp <= 0xDFFF) ||
+            ch.cp > 0x10FFFF) {
+            if (!go_on(bad)) return;
+            ++i;
+            continue;
+        }
+        put(ch.cp);
+        i += ch.len;
     }
 }
 
@@ -72,7 +117,7 @@ void johab_each(std::string_view s, bool cut, Put put, Bad bad) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) { put(uint32_t(c)); ++i; continue; }
         if (i + 1 >= s.size()) {
-            if (!cut) bad();
+            if (!cut) go_on(bad);
             break;
         }
         unsigned char t = static_cast<unsigned char>(s[i + 1]);
@@ -82,7 +127,7 @@ void johab_each(std::string_view s, bool cut, Put put, Bad bad) {
             put(cp ? cp : kSomeHanja);
             i += 2;
         } else {
-            bad();
+            if (!go_on(bad)) return;
             ++i;
         }
     }
@@ -113,10 +158,15 @@ struct Reading {
     void bad() { valid = false; --score; }
 };
 
+// With `stop_at_bad` the reading ends at its first bad byte: another reading is
+// valid, so this one is out whatever follows.
 template <class Each>
-Reading read_as(Each each) {
+Reading read_as(Each each, bool stop_at_bad = false) {
     Reading r;
-    each([&](uint32_t cp) { r.put(cp); }, [&] { r.bad(); });
+    each([&](uint32_t cp) { r.put(cp); }, [&] {
+        r.bad();
+        return !stop_at_bad;
+    });
     return r;
 }
 
@@ -132,10 +182,15 @@ Encoding detect(std::string_view s, bool cut) {
     if (ascii) return Encoding::Johab;
     if (s.substr(0, kBom.size()) == kBom && valid_utf8(s.substr(kBom.size()), cut)) return Encoding::Utf8;
 
+    // UTF-8 is read first, the quickest; a reading that turns bad after another
+    // was valid stops there.
+    const Reading utf8 = read_as([&](auto put, auto bad) { utf8_each(s, cut, put, bad); });
+    const Reading jb = read_as([&](auto put, auto bad) { johab_each(s, cut, put, bad); }, utf8.valid);
+    const Reading cp = read_as([&](auto put, auto bad) { iconv_each("CP949", s, cut, put, bad); }, utf8.valid || jb.valid);
     struct Candidate { Encoding encoding; Reading reading; } c[] = {
-        {Encoding::Johab, read_as([&](auto put, auto bad) { johab_each(s, cut, put, bad); })},
-        {Encoding::Utf8, read_as([&](auto put, auto bad) { iconv_each("UTF-8", s, cut, put, bad); })},
-        {Encoding::Cp949, read_as([&](auto put, auto bad) { iconv_each("CP949", s, cut, put, bad); })},
+        {Encoding::Johab, jb},
+        {Encoding::Utf8, utf8},
+        {Encoding::Cp949, cp},
     };
     bool any_valid = false;
     for (const Candidate& k : c) any_valid = any_valid || k.reading.valid;
