@@ -53,13 +53,10 @@ void Date_Display() {
     _CW->forecolor = 75;
     for (int i = 0; i < 3; ++i) hprintfpxy(xs[i] - 1, 94, "%d", values[i]);
     if (date_names) {
-        // right of the book's title, ending left of the date's box
-        std::string names = date_names(values[0], values[1], values[2]);
-        size_t fit = 0;
-        while (fit < names.size() && fit < 38) fit += johab::is_lead(static_cast<unsigned char>(names[fit])) ? 2 : 1;
-        if (fit > 38) fit -= 2;
-        names.resize(fit);
-        const int x = 489 - 8 * int(names.size());
+        // right of the book's title, ending left of the day's weather and mood
+        constexpr int kRight = kDayMarksX - 4, kRoom = (kRight - 185) / 8;
+        std::string names(johab::cut(date_names(values[0], values[1], values[2]), kRoom));
+        const int x = kRight - 8 * int(names.size());
         _CW->forecolor = 200;
         hputspxy(x + 1, 95, names.c_str());
         _CW->forecolor = 75;

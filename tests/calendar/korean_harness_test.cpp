@@ -7,6 +7,7 @@
 
 #include "calendar/calendar.h"
 #include "calendar_support.h"
+#include "diary/day_picker.h"
 
 using namespace cal_test;
 using testing_support::write_file;
@@ -89,5 +90,28 @@ TEST(KoreanCalendarHarness, ADamagedAnniversaryLineIsNamedAndSkipped) {
     corner(2027, 2, 14, x, y);
     EXPECT_GT(count(shots + "/skipped.png", x + 50, y + 21, x + 58, y + 28, 13), 20);
     EXPECT_EQ(testing_support::read_file(h + "/anniversaries.txt"), text);
+}
+}  // namespace
+
+namespace {
+// The day's names beside the date and the weather and mood marks share the book's
+// title bar: the names end left of the marks and are drawn whole.
+TEST(KoreanCalendarHarness, TheEditorsDayNamesStandClearOfTheWeatherAndMood) {
+    std::string h = home();
+    const std::string shots = std::string(MB_TEST_SHOTS) + "/korean";
+    ::mkdir(MB_TEST_SHOTS, 0755);
+    ::mkdir(shots.c_str(), 0755);
+    testing_support::write_ready_home(h, 0, "tester", "12345");
+    write_file(h + "/anniversaries.txt", "02-07 엄마 생신 잔치하는 날\n");
+    EXPECT_EQ(testing_support::run_harness(h, "{Enter}{Right}{Enter}t{Enter}{shot plain}{F5}1{Enter}{F6}5{Enter}{shot marked}",
+                                           shots, "--date 2027-02-07"),
+              3);
+    // the names are there, and end short of the marks: no glyph is cut at their edge
+    // (the names ran on under the marks, which hid all from the middle of 하 on)
+    for (const char* shot : {"plain", "marked"}) {
+        const std::string png = shots + "/" + shot + ".png";
+        EXPECT_GT(count(png, 184, 94, kDayMarksX - 5, 110, 75), 300) << shot;
+        EXPECT_EQ(count(png, kDayMarksX - 4, 94, kDayMarksX - 1, 110, 75), 0) << shot;
+    }
 }
 }  // namespace
