@@ -5,6 +5,7 @@
 #include "cli/args.h"
 #include "cli/common.h"
 #include "config/records.h"
+#include "diary/import_journal.h"
 #include "platform/dos.h"
 #include "platform/hanja.h"
 #include "platform/johab.h"
@@ -49,7 +50,29 @@ bool enter_home(const Context& c, bool create) {
     }
     Default_config();
     if (dos::is_regular_file(dos::resolve("dalmuri.cfg"))) Load_DALMURI_CFG();
+    // A command that reads the diary sees it whole: an import cut short is completed
+    // first when the diary is not open in the program (which completes it at its start).
+    if (!create && dos::exists(import_journal::kFile) && dos::lock_dir(".") != dos::Lock::InUse)
+        complete_cut_short_import(c, "");
     return true;
+}
+
+bool complete_cut_short_import(const Context& c, const char* command) {
+    import_journal::Finished f = import_journal::finish();
+    if (!f.found) return true;
+    const std::string who = std::string("marubyeol") + (*command ? " " : "") + command;
+    if (f.unreadable) {
+        std::fprintf(c.err, "%s: the journal %s of an import cut short cannot be read (%s)%s\n", who.c_str(),
+                     import_journal::kFile, f.locked ? "sealed: the diary's password is needed" : "damaged",
+                     *command ? "; nothing is imported" : "");
+        return false;
+    }
+    std::fprintf(c.err, "%s: completed an import cut short: %zu entries written, %zu were in place", who.c_str(),
+                 f.written, f.in_place);
+    if (f.moved) std::fprintf(c.err, ", %zu at the next free index of their day", f.moved);
+    if (f.not_placed) std::fprintf(c.err, ", %zu found no free index (kept in %s)", f.not_placed, import_journal::kFile);
+    std::fputs("\n", c.err);
+    return f.not_placed == 0;
 }
 
 std::string date_text(const EntryRef& r) {

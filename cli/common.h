@@ -20,6 +20,9 @@ struct Context {
 // Makes the home the current directory and reads its settings (defaults when it
 // has none). With `create`, a missing home is made owner-only. False with a message.
 bool enter_home(const Context& c, bool create);
+// Completes an import a kill cut short (see import_journal.h), telling on `err`
+// what was done, the message naming `command`. False when it could not be done.
+bool complete_cut_short_import(const Context& c, const char* command);
 // "YYYY-MM-DD" of an entry.
 std::string date_text(const EntryRef& r);
 // Reads YYYY-MM-DD (a real day from 1900 to 2099, the years an entry name can

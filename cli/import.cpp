@@ -248,22 +248,6 @@ bool same_text(const EntryFile& a, const EntryFile& b) {
     return a.lines == b.lines && bare(entry_title(a.head)) == bare(entry_title(b.head));
 }
 
-// Completes an import a kill cut short, saying so. False when it cannot be done.
-bool finish_cut_short(const Context& c) {
-    import_journal::Finished f = import_journal::finish();
-    if (!f.found) return true;
-    if (f.unreadable) {
-        std::fprintf(c.err, "marubyeol import: the journal %s of an import cut short cannot be read; nothing is imported\n",
-                     import_journal::kFile);
-        return false;
-    }
-    std::fprintf(c.err, "marubyeol import: completed an import cut short: %zu entries written, %zu were in place",
-                 f.written, f.in_place);
-    if (f.moved) std::fprintf(c.err, ", %zu at the next free index of their day", f.moved);
-    if (f.not_placed) std::fprintf(c.err, ", %zu found no free index (kept in %s)", f.not_placed, import_journal::kFile);
-    std::fputs("\n", c.err);
-    return f.not_placed == 0;
-}
 }  // namespace
 
 int import_main(const Context& c, const std::vector<std::string>& args) {
@@ -308,7 +292,7 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
     if (!no_home && !dry) {
         // An import cut short is completed before anything else, and what a killed
         // run left half written goes.
-        if (!finish_cut_short(c)) return 2;
+        if (!complete_cut_short_import(c, "import")) return 2;
         dos::remove_stale_temps(".", true);
         if (*Return_data_directory()) dos::remove_stale_temps(dos::resolve(Return_data_directory()));
     }

@@ -105,6 +105,7 @@ Finished finish() {
     std::vector<Planned> entries;
     if (r != owned::Read::Ok || !decode(bytes, entries)) {
         f.unreadable = true;
+        f.locked = r == owned::Read::Locked;
         return f;
     }
     std::vector<std::string> names;

@@ -30,6 +30,7 @@ int write_all(const std::vector<Planned>& entries, std::string& error);
 struct Finished {
     bool found = false;     // there was a journal
     bool unreadable = false;  // it could not be read (damaged, or sealed and the key not held): it stays
+    bool locked = false;      // unreadable because it is sealed and the diary's key is not held
     size_t written = 0;     // entries written or mended now
     size_t in_place = 0;    // entries that were whole already
     size_t moved = 0;       // entries whose index another entry had taken meanwhile, written at the day's next free one

@@ -104,8 +104,9 @@ TEST(WholeImport, RunTwiceAddsNothingTheSecondTime) {
     EXPECT_EQ(r.out.find("would write"), std::string::npos) << r.out;
 }
 
-TEST(WholeImport, AJournalLeftByAKillIsCompletedByTheNextImportOrStart) {
-    for (const bool by_program : {false, true}) {
+TEST(WholeImport, AJournalLeftByAKillIsCompletedByTheNextImportStartOrExport) {
+    for (const std::string by : {"import", "program", "export"}) {
+        const bool by_program = by == "program";
         std::string home = fresh_home();
         testing_support::write_ready_home(home, 0);
         put_entry(home, "19980101", "old", {"one"});
@@ -135,6 +136,12 @@ TEST(WholeImport, AJournalLeftByAKillIsCompletedByTheNextImportOrStart) {
 
         if (by_program) {
             EXPECT_EQ(testing_support::run_harness(home, "{Enter}", ""), 3);
+        } else if (by == "export") {
+            // the export reads the diary whole, the import completed first
+            Result r = run({"export", "--format", "md"}, home);
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_NE(r.err.find("completed an import cut short"), std::string::npos) << r.err;
+            EXPECT_NE(r.out.find("# 1998-01-01 3 b\n\nline 0\nline 1\nline 2\nline 3\nline 4\n"), std::string::npos) << r.out;
         } else {
             write_file(home + "/other.md", "# 1999-01-01 1 x\n\ny\n\n");
             Result r = run({"import", "other.md"}, home);
@@ -143,10 +150,11 @@ TEST(WholeImport, AJournalLeftByAKillIsCompletedByTheNextImportOrStart) {
                 << r.err;
         }
         EXPECT_FALSE(std::filesystem::exists(home + "/" + import_journal::kFile));
-        EXPECT_FALSE(std::filesystem::exists(home + "/DATA/.mrb-AbCdEf"));
+        // an import or a start also removes what the kill left half written
+        EXPECT_EQ(std::filesystem::exists(home + "/DATA/.mrb-AbCdEf"), by == "export") << by;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(read_file(home + "/DATA/" + entry_name(entry_number(1998, 1, 1, i + 2))), entry_image(plan[size_t(i)].entry))
-                << i << (by_program ? " by the program" : " by an import");
-        EXPECT_EQ(entries_in(home + "/DATA"), by_program ? 4u : 5u);
+                << i << " by " << by;
+        EXPECT_EQ(entries_in(home + "/DATA"), by == "import" ? 5u : 4u);
     }
 }
