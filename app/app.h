@@ -21,7 +21,19 @@ void open_screen();
 void in_use_notice(const std::vector<std::string>& lines, bool wait);
 }  // namespace app
 
-extern pulldown_qds_struct menu_data;
+namespace app {
+// The shell's state, in one record: the main menu (its bar titles drawn at
+// random, the music item's label, where its cursor stands) and whether the
+// quit question is open.
+struct State {
+    pulldown_qds_struct menu_data;
+    bool asking = false;
+};
+const State& state();
+// The start values.
+void reset();
+}  // namespace app
+
 // Draws the three menu bar titles at random.
 void Random_Menu();
 // Seeds the random numbers from the time of day.

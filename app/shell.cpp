@@ -33,7 +33,8 @@
 #include "ui/listbox.h"
 #include "ui/scenery.h"
 
-pulldown_qds_struct menu_data = {
+namespace {
+const pulldown_qds_struct kMenu = {
     3, 0, 27, {3, 18, 33, 0, 0, 0, 0, 0, 0, 0}, J("  보나루 메뉴  "),
     {J(" 라  보  네 "), J(" 오  늘  은 "), J(" 모  했  니 ")},
     {
@@ -44,6 +45,13 @@ pulldown_qds_struct menu_data = {
         {4, 0, 33, 3, {J("   텍스트  부름 "), J("   텍스트  저장 "), J("   마루별  "), J("   연 주  시 작 ")}},
     },
 };
+
+app::State g_shell{kMenu};
+pulldown_qds_struct& menu_data = g_shell.menu_data;
+}  // namespace
+
+const app::State& app::state() { return g_shell; }
+void app::reset() { g_shell = State{kMenu}; }
 
 namespace {
 // Rows of three bar titles; row 20 is empty and keeps the initial titles.
@@ -126,11 +134,10 @@ void daily_backup() {
 
 void quit_program() {
     // A second close while the question is open leaves (the recovery copy stays).
-    static bool asking = false;
-    if (!asking) {
-        asking = true;
+    if (!g_shell.asking) {
+        g_shell.asking = true;
         bool leave = recovery::may_leave(store_today);
-        asking = false;
+        g_shell.asking = false;
         if (!leave) return;
     }
     if (Return_playims() == 1) Off_music();

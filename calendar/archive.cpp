@@ -132,8 +132,9 @@ long choose_entry(long file, Command command, bool* listed = nullptr) {
     case Command::Export: hputs(J("  이중에 어떤걸 텍스트로 저장할래요? ")); break;
     case Command::Amend: hputs(J("     내용을 수정(추가)할 일기를 고르세요. ")); break;
     }
-    choice_data2.number = int16_t(n > 9 ? 9 : n);
-    int k = Choice_pull(100, 290, choice_data2);
+    choice_pull_struct entries = choice_data2;
+    entries.number = int16_t(n > 9 ? 9 : n);
+    int k = Choice_pull(100, 290, entries);
     hputimage(100, 100, under);
     farfree(under);
     if (k == kChoiceEscape || k < 0 || k >= n) return -1;

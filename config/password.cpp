@@ -35,7 +35,11 @@ void field_copy(char* out, size_t out_size, const char* field, size_t field_size
 }
 
 namespace {
-bool g_checked = false;
+// The password module's state: whether the password was typed right in this run.
+struct State {
+    bool checked = false;
+};
+State g_password;
 
 // Clears a buffer that held a typed password so it does not linger in memory.
 void wipe(char* p, size_t n) {
@@ -131,7 +135,7 @@ void Input_Password(int mode) {
             }
             continue;
         }
-        g_checked = true;
+        g_password.checked = true;
         chosen_sound();
         Name name;
         hprintf(J("     방가방가~ *^-~*  %s 님 맞죠?"), name.s);
@@ -150,7 +154,7 @@ void Input_Password(int mode) {
     farfree(under);
 }
 
-bool Password_checked() { return g_checked; }
+bool Password_checked() { return g_password.checked; }
 
 void Creat_YATOP_KOR() {
     if (strncmp(user_data.password, kFirstUsePassword, sizeof user_data.password) == 0) First_use();

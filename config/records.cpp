@@ -7,12 +7,10 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 
-alignas(2) qd_config_struct config_data;
-qd_user_struct user_data;
+records::State records::state;
+void records::reset() { state = State{}; }
 
 namespace {
-bool g_settings_damaged = false;
-
 // Reads up to `size` bytes of `name` over `rec`; a short file fills only the leading fields.
 // Returns the bytes the file holds (more than `size` for a longer file), or -1 when it
 // cannot be opened or read. `zero` (may be null) tells whether every byte read was 0.
@@ -28,20 +26,7 @@ long read_block(const char* name, void* rec, size_t size, bool* zero = nullptr) 
     return failed ? -1 : long(n);
 }
 
-// A record as read from its file and as it was once its strings were ended in
-// their slots: a string the program has not changed since is written back with
-// the bytes it was read with, so a slot filled to its last byte stays so.
-template <class Rec>
-struct AsRead {
-    bool valid = false;
-    Rec bytes{}, ended{};
-    void take(const Rec& rec) {
-        bytes = ended = rec;
-        valid = true;
-    }
-};
-AsRead<qd_config_struct> g_config_read;
-AsRead<qd_user_struct> g_user_read;
+using records::AsRead;
 
 // A string field that fills its slot is cut at the slot's last byte, so that readers stop inside it.
 template <class Rec, size_t N>
@@ -57,7 +42,7 @@ void as_read(Rec& image, const Rec& now, const AsRead<Rec>& read, char (Rec::*fi
 }  // namespace
 
 void Default_config() {
-    g_config_read.valid = false;
+    records::state.config_read.valid = false;
     std::memset(&config_data, 0, sizeof config_data);
     config_data.han_board = 0;
     config_data.font_color = 14;
@@ -81,18 +66,18 @@ void Load_DALMURI_CFG() {
     // What cannot be read keeps the values in memory; the start-up then asks the password.
     // So does a file of the wrong size, or of zero bytes only (a record no setting ever wrote).
     bool zero = false;
-    g_settings_damaged = read_block("dalmuri.cfg", &config_data, sizeof config_data, &zero) != long(sizeof config_data) || zero;
-    g_config_read.take(config_data);
-    end_in_slot(config_data, g_config_read, &qd_config_struct::ims_directory);
-    end_in_slot(config_data, g_config_read, &qd_config_struct::ims_file);
-    end_in_slot(config_data, g_config_read, &qd_config_struct::data_directory);
+    records::state.settings_damaged = read_block("dalmuri.cfg", &config_data, sizeof config_data, &zero) != long(sizeof config_data) || zero;
+    records::state.config_read.take(config_data);
+    end_in_slot(config_data, records::state.config_read, &qd_config_struct::ims_directory);
+    end_in_slot(config_data, records::state.config_read, &qd_config_struct::ims_file);
+    end_in_slot(config_data, records::state.config_read, &qd_config_struct::data_directory);
 }
 
 int Write_config() {
     qd_config_struct image = config_data;
-    as_read(image, config_data, g_config_read, &qd_config_struct::ims_directory);
-    as_read(image, config_data, g_config_read, &qd_config_struct::ims_file);
-    as_read(image, config_data, g_config_read, &qd_config_struct::data_directory);
+    as_read(image, config_data, records::state.config_read, &qd_config_struct::ims_directory);
+    as_read(image, config_data, records::state.config_read, &qd_config_struct::ims_file);
+    as_read(image, config_data, records::state.config_read, &qd_config_struct::data_directory);
     return dos::write_file_atomic("dalmuri.cfg", &image, sizeof image);
 }
 
@@ -103,7 +88,7 @@ void Save_config() {
     }
 }
 
-bool Settings_damaged() { return g_settings_damaged; }
+bool Settings_damaged() { return records::state.settings_damaged; }
 
 UserFile User_file_state() {
     if (!dos::exists("yatop.kor")) return UserFile::Missing;
@@ -130,15 +115,15 @@ bool Settings_record_whole(const void* data, size_t size) {
 
 void Load_password() {
     if (read_block("yatop.kor", &user_data, sizeof user_data) < 0) puterr("Error opening file.", 1);
-    g_user_read.take(user_data);
-    end_in_slot(user_data, g_user_read, &qd_user_struct::name);
-    end_in_slot(user_data, g_user_read, &qd_user_struct::password);
+    records::state.user_read.take(user_data);
+    end_in_slot(user_data, records::state.user_read, &qd_user_struct::name);
+    end_in_slot(user_data, records::state.user_read, &qd_user_struct::password);
 }
 
 int Save_password() {
     qd_user_struct image = user_data;
-    as_read(image, user_data, g_user_read, &qd_user_struct::name);
-    as_read(image, user_data, g_user_read, &qd_user_struct::password);
+    as_read(image, user_data, records::state.user_read, &qd_user_struct::name);
+    as_read(image, user_data, records::state.user_read, &qd_user_struct::password);
     return dos::write_file_atomic("yatop.kor", &image, sizeof image);
 }
 

@@ -29,10 +29,36 @@ struct qd_user_struct {
 static_assert(sizeof(qd_config_struct) == 189, "dalmuri.cfg is 189 bytes");
 static_assert(sizeof(qd_user_struct) == 26, "yatop.kor is 26 bytes");
 
-// Aligned so that its 16-bit fields (all but `adlib_card`, at the odd offset 187) are aligned;
-// read `adlib_card` by value, never through a reference.
-extern qd_config_struct config_data;
-extern qd_user_struct user_data;
+namespace records {
+// A record as read from its file and as it was once its strings were ended in
+// their slots: a string the program has not changed since is written back with
+// the bytes it was read with, so a slot filled to its last byte stays so.
+template <class Rec>
+struct AsRead {
+    bool valid = false;
+    Rec bytes{}, ended{};
+    void take(const Rec& rec) {
+        bytes = ended = rec;
+        valid = true;
+    }
+};
+// The settings and the user record, in one record with what their reading found.
+struct State {
+    // Aligned so that its 16-bit fields (all but `adlib_card`, at the odd offset
+    // 187) are aligned; read `adlib_card` by value, never through a reference.
+    alignas(2) qd_config_struct config_data{};
+    qd_user_struct user_data{};
+    bool settings_damaged = false;  // see Settings_damaged
+    AsRead<qd_config_struct> config_read;
+    AsRead<qd_user_struct> user_read;
+};
+extern State state;
+// The start values (nothing read).
+void reset();
+}  // namespace records
+
+inline qd_config_struct& config_data = records::state.config_data;
+inline qd_user_struct& user_data = records::state.user_data;
 
 inline constexpr const char* kFirstUsePassword = "80461";
 

@@ -11,14 +11,14 @@
 #include "platform/mouse.h"
 #include "scenery.h"
 
-choice_pull_struct choice_data2 = {
+const choice_pull_struct choice_data2 = {
     9,
     {J("  첫  번째 일기 "), J("  두  번째 일기 "), J("  세  번째 일기 "), J("  네  번째 일기 "),
      J("  다섯번째 일기 "), J("  여섯번째 일기 "), J("  일곱번째 일기 "), J("  여덟번째 일기 "),
      J("  아홉번째 일기 ")},
 };
 
-choice_pull_struct choice_data3 = {2, {J("    아 니 요 !"), J("    맘 대 루 .")}};
+const choice_pull_struct choice_data3 = {2, {J("    아 니 요 !"), J("    맘 대 루 .")}};
 
 namespace {
 

@@ -12,10 +12,10 @@ struct choice_pull_struct {
     const char* string[11];  // Johab labels, at most 17 bytes each
 };
 
-// Which entry of the day (the caller sets `number`), and the yes/no question:
-// index 0 is no, index 1 is yes.
-extern choice_pull_struct choice_data2;
-extern choice_pull_struct choice_data3;
+// Which entry of the day (a caller takes a copy and sets its `number`), and the
+// yes/no question: index 0 is no, index 1 is yes.
+extern const choice_pull_struct choice_data2;
+extern const choice_pull_struct choice_data3;
 
 // Escape result of both lists.
 inline constexpr int kChoiceEscape = 108;

@@ -19,7 +19,11 @@ namespace {
 constexpr int kRows = 12;
 constexpr size_t kShown = 12;  // bytes a row shows
 
-char g_chosen[sizeof(ffblk{}.ff_name)];
+// The list box's state: the name it returned last.
+struct State {
+    char chosen[sizeof(ffblk{}.ff_name)] = "";
+};
+State g_list;
 
 // The name as the screen library can draw it.
 std::string displayable(const std::string& name) {
@@ -221,7 +225,7 @@ char* listbox2(const char* find, const char* title, int px, int py) {
         if (count > 0) row_panel(posi, 224, label[size_t(current)], false);
         int key;
         {
-            mouse::Scope pointer(&g_chosen, mouse_keys);
+            mouse::Scope pointer(&g_list, mouse_keys);
             key = read_key();
         }
         if (count > 0) row_plain(posi, label[size_t(current)]);
@@ -259,8 +263,8 @@ char* listbox2(const char* find, const char* title, int px, int py) {
     }
     hwindowpxy(0, 0, 800, 600);
     hsetoutputmode(mode_before);
-    std::snprintf(g_chosen, sizeof g_chosen, "%s", chosen < 0 ? kListCancel : names[size_t(chosen)].c_str());
-    return g_chosen;
+    std::snprintf(g_list.chosen, sizeof g_list.chosen, "%s", chosen < 0 ? kListCancel : names[size_t(chosen)].c_str());
+    return g_list.chosen;
 }
 
 char* listman(const char* find, const char* title, std::string& IMSfiledir, int px, int py) {

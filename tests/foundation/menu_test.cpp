@@ -122,8 +122,8 @@ TEST(RandomMenu, TitlesComeFromThePhraseTable) {
     for (int i = 0; i < 5; ++i) {
         Random_Menu();
         for (int k = 0; k < 3; ++k) {
-            ASSERT_NE(menu_data.string[k], nullptr);
-            EXPECT_EQ(std::strlen(menu_data.string[k]), 12u);
+            ASSERT_NE(app::state().menu_data.string[k], nullptr);
+            EXPECT_EQ(std::strlen(app::state().menu_data.string[k]), 12u);
         }
     }
 }
