@@ -8,7 +8,7 @@ RUN_PKGS="build-essential cmake pkg-config libsdl2-dev libx11-dev libhangul-dev 
 libfreetype-dev unifont fonts-nanum fonts-unfonts-core libpng-dev libarchive-dev libsodium-dev"
 # the tests, benchmarks and checks besides
 PKGS="$RUN_PKGS clang git python3 googletest libgtest-dev \
-libbenchmark-dev xvfb xauth xdotool x11-xkb-utils imagemagick sox openbox \
+libbenchmark-dev xvfb xauth xdotool x11-xkb-utils xclip imagemagick sox openbox \
 libarchive-tools desktop-file-utils appstream lintian dpkg-dev file groff-base strace chromium poppler-utils"
 [ "${1:-}" = run ] && PKGS=$RUN_PKGS
 missing=""
