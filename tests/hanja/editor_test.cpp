@@ -101,3 +101,19 @@ TEST(HanjaEditor, CalendarSearchMarksWordsFoundInHanja) {
     EXPECT_GT(read_mark, 20);
     EXPECT_EQ(plain_mark, 0);
 }
+
+// The list by the mouse: a click on a button chooses it, the wheel walks the list,
+// a click outside leaves the text as it was.
+TEST(HanjaEditor, TheMouseChoosesToo) {
+    std::string home = ready_home();
+    // the list opens under the line's first cell (83, 125): its buttons from y 173, 22 apart
+    std::string keys = "gks{Hanja}{Click 133 205}{Enter}"        // the second: 漢
+                       "gks{Hanja}{WheelDown}{WheelDown}{Enter}{Enter}"  // the third: 寒
+                       "gks{Hanja}{Click 600 470}";              // outside: 한 stays
+    run_harness(home, write_and_store("", keys), shots_dir(), "--date 1997-03-30");
+    EntryFile e = stored(home, "19970330");
+    ASSERT_GE(e.lines.size(), 3u);
+    EXPECT_EQ(johab::to_utf8(e.lines[0]), "漢");
+    EXPECT_EQ(johab::to_utf8(e.lines[1]), "寒");
+    EXPECT_EQ(johab::to_utf8(e.lines[2]), "한");
+}
