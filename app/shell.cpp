@@ -161,7 +161,9 @@ void open_screen() {
 
 void run() {
     connect_toolkit();
-    date_names = today_names_johab;  // the editor names the day's holidays and anniversaries
+    editor::Hooks editing;
+    editing.date_names = today_names_johab;  // the editor names the day's holidays and anniversaries
+    editor::set_up(editing);
     host::set_close_handler([] { quit_program(); });
     open_screen();
     qd_starting(86, 30);

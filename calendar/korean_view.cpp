@@ -30,22 +30,31 @@ constexpr int kLegendFill = 149;   // the legend strip of the board
 constexpr int kLineX = 22, kLineY = 300, kLineRight = 526;
 constexpr int kLineBytes = (kLineRight - kLineX) / 8;
 
-// The notes of the month drawn last.
-int g_year = 0, g_month = 0;
-std::vector<DayNotes> g_notes;
-Anniversaries g_anniversaries;
+// The view's state: the notes of the month drawn last, and the names of the day
+// the editor asked for last (it asks at every line).
+struct TodayNames {
+    int year = 0, month = 0, day = 0;
+    std::string johab;
+};
+struct State {
+    int year = 0, month = 0;
+    std::vector<DayNotes> notes;
+    Anniversaries anniversaries;
+    TodayNames today;
+};
+State g_view;
 
 void load_month(int year, int month) {
-    g_anniversaries = load_anniversaries();
-    g_notes = month_notes(year, month, &g_anniversaries);
-    g_year = year;
-    g_month = month;
+    g_view.anniversaries = load_anniversaries();
+    g_view.notes = month_notes(year, month, &g_view.anniversaries);
+    g_view.year = year;
+    g_view.month = month;
 }
 
 const DayNotes* notes_of(int year, int month, int day) {
-    if (year != g_year || month != g_month) load_month(year, month);
-    if (day < 1 || day > int(g_notes.size())) return nullptr;
-    return &g_notes[size_t(day - 1)];
+    if (year != g_view.year || month != g_view.month) load_month(year, month);
+    if (day < 1 || day > int(g_view.notes.size())) return nullptr;
+    return &g_view.notes[size_t(day - 1)];
 }
 
 bool is_today(int year, int month, int day) {
@@ -87,10 +96,10 @@ void clear_text(int x, int y, int color, const std::string& jb) {
 void draw_korean_cells(int year, int month, int px, int py) {
     load_month(year, month);
     const int fore = _CW->forecolor;
-    const int last = int(g_notes.size());
+    const int last = int(g_view.notes.size());
     const int first = zeller(year, month, 1);
     const int shared = first + last - 35;  // days in a sixth week
-    for (const DayNotes& n : g_notes) {
+    for (const DayNotes& n : g_view.notes) {
         DayCell cell = day_cell(year, month, n.day);
         const bool sixth = cell.row == 5;
         const int x = kCellW * cell.col, y = kCellH * (sixth ? 4 : cell.row);
@@ -161,16 +170,8 @@ void draw_day_line(int px, int py, int year, int month, int day, int reserve) {
     *_CW = keep;
 }
 
-namespace {
-// The editor asks at every line: the names of the day it asked for last.
-struct TodayNames {
-    int year = 0, month = 0, day = 0;
-    std::string johab;
-} g_today;
-}  // namespace
-
 std::string today_names_johab(int year, int month, int day) {
-    if (g_today.year == year && g_today.month == month && g_today.day == day) return g_today.johab;
+    if (g_view.today.year == year && g_view.today.month == month && g_view.today.day == day) return g_view.today.johab;
     std::string s;
     if (day >= 1 && day <= get_last_day(year, month)) {
         for (const korean::Holiday& h : korean::holidays_on(korean::year_holidays(year), month, day))
@@ -178,8 +179,8 @@ std::string today_names_johab(int year, int month, int day) {
         for (const std::string& a : anniversaries_on(load_anniversaries(), year, month, day))
             s += (s.empty() ? "" : " ") + a;
     }
-    g_today = {year, month, day, johab::from_utf8(s)};
-    return g_today.johab;
+    g_view.today = {year, month, day, johab::from_utf8(s)};
+    return g_view.today.johab;
 }
 
 namespace {
@@ -231,13 +232,13 @@ void tell(const std::string& jb, const std::string& second = J("  (아무 키나
 }  // namespace
 
 void tell_anniversary_trouble() {
-    if (g_anniversaries.unreadable) {
+    if (g_view.anniversaries.unreadable) {
         tell(J("  기념일 파일 anniversaries.txt를 못 읽었어요."));
-    } else if (!g_anniversaries.damaged_lines.empty()) {
+    } else if (!g_view.anniversaries.damaged_lines.empty()) {
         std::string lines;
-        for (size_t i = 0; i < g_anniversaries.damaged_lines.size() && i < 3; ++i)
-            lines += (i ? "," : "") + std::to_string(g_anniversaries.damaged_lines[i]);
-        if (g_anniversaries.damaged_lines.size() > 3) lines += "...";
+        for (size_t i = 0; i < g_view.anniversaries.damaged_lines.size() && i < 3; ++i)
+            lines += (i ? "," : "") + std::to_string(g_view.anniversaries.damaged_lines[i]);
+        if (g_view.anniversaries.damaged_lines.size() > 3) lines += "...";
         tell(johab::from_utf8("  anniversaries.txt " + lines + "번째 줄은 기념일이"),
              J("  아니어서 건너뛰어요. (아무 키나 누르세요)"));
     }
@@ -289,7 +290,7 @@ bool anniversary_dialog(int year, int month, int day) {
         return false;
     }
     sound_choice();
-    g_year = 0;  // read the file again at the next drawing and for the editor
-    g_today = {};
+    g_view.year = 0;  // read the file again at the next drawing and for the editor
+    g_view.today = {};
     return true;
 }

@@ -48,7 +48,11 @@ void text(int x, int y, const char* s, int colour) {
     hputspxy(x, y, s);
 }
 
-bool by_mood = false;  // the colouring, kept while the program runs
+// The year view's state: its colouring, kept while the program runs.
+struct State {
+    bool by_mood = false;
+};
+State g_year_view;
 
 // The year's entries and what the Korean calendar says of its days.
 struct YearShown {
@@ -73,7 +77,7 @@ void cell_colours(const YearDays& d, int month, int day, int weekday, int& fill,
         ink = 66;
         return;
     }
-    if (by_mood) {
+    if (g_year_view.by_mood) {
         int mood = d.mood[month][day];
         fill = mood ? mood_colour(mood) : 148;
         ink = mood ? readable_on(fill) : 152;
@@ -131,16 +135,16 @@ void draw_title(int year) {
     shadowed(56, 12, J("년"), 70);
     shadowed(80, 12, J("한눈에 보기"), 152);
     // the key of the colours, ending at the plaque's right
-    const char* label = by_mood ? J("M:기분") : J("M:쓴 일기");
+    const char* label = g_year_view.by_mood ? J("M:기분") : J("M:쓴 일기");
     int wide = int(std::string(label).size()) * 8 + 8;
-    if (by_mood)
+    if (g_year_view.by_mood)
         for (int m = 1; m <= kMoodKinds; ++m) wide += 12 + int(std::string(mood_name(m)).size()) * 8 + 8;
     else
         wide += 10 * 24;
     int x = 618 - wide;
     shadowed(x, 12, label, 152);
     x += int(std::string(label).size()) * 8 + 8;
-    if (by_mood) {
+    if (g_year_view.by_mood) {
         for (int m = 1; m <= kMoodKinds; ++m) {
             hsolidbarpxy(x, 14, x + 9, 25, mood_colour(m));
             text(x + 12, 12, mood_name(m), 152);
@@ -317,7 +321,7 @@ YearPick year_view(int year, int month, int day) {
         }
         clicked_m = 0;
         if (key == 'M' || key == 'm') {
-            by_mood = !by_mood;
+            g_year_view.by_mood = !g_year_view.by_mood;
             redraw = true;
         } else if (key == 'S' || key == 's') {
             stats_screen(year);

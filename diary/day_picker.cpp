@@ -103,7 +103,11 @@ bool pick_mood(NEWMARU& head) {
 }
 
 namespace {
-std::vector<uint8_t> g_ground;  // the image under the marks
+// The marks' state: the image under them.
+struct State {
+    std::vector<uint8_t> ground;
+};
+State g_marks;
 constexpr int kMarksW = 2 * kDayIconW + 4;
 }  // namespace
 
@@ -111,15 +115,15 @@ void keep_day_marks_ground() {
     window_t keep = *_CW;
     hwindowpxy(0, 0, 800, 600);
     const int x2 = kDayMarksX + kMarksW - 1, y2 = kDayMarksY + kDayIconH - 1;
-    g_ground.resize(himagesize(kDayMarksX, kDayMarksY, x2, y2));
-    hgetimage(kDayMarksX, kDayMarksY, x2, y2, g_ground.data());
+    g_marks.ground.resize(himagesize(kDayMarksX, kDayMarksY, x2, y2));
+    hgetimage(kDayMarksX, kDayMarksY, x2, y2, g_marks.ground.data());
     *_CW = keep;
 }
 
 void draw_day_marks(const NEWMARU& head) {
     window_t keep = *_CW;
     hwindowpxy(0, 0, 800, 600);
-    if (!g_ground.empty()) hputimage(kDayMarksX, kDayMarksY, g_ground.data());
+    if (!g_marks.ground.empty()) hputimage(kDayMarksX, kDayMarksY, g_marks.ground.data());
     if (const char* w = weather_icon(weather_code_of(head))) ViewPCX256(kDayMarksX, kDayMarksY, w);
     if (const char* m = mood_icon(mood_code_of(head))) ViewPCX256(kDayMarksX + 28, kDayMarksY, m);
     *_CW = keep;

@@ -35,10 +35,9 @@ int16_t& CHANGE_KEY = g_editor.CHANGE_KEY;
 const editor::State& editor::state() { return g_editor; }
 void editor::set_date_check(int on) { g_editor.date_check = on; }
 void editor::reset() { g_editor = State{}; }
+void editor::set_up(const Hooks& hooks) { g_editor.hooks = hooks; }
 
 int Return_Date_Check() { return g_editor.date_check; }
-
-std::string (*date_names)(int year, int month, int day) = nullptr;
 
 void Date_Display() {
     // The day the page is stored under: today, or the day of a page given back at start.
@@ -52,7 +51,7 @@ void Date_Display() {
     for (int i = 0; i < 3; ++i) hprintfpxy(xs[i], 95, "%d", values[i]);
     _CW->forecolor = 75;
     for (int i = 0; i < 3; ++i) hprintfpxy(xs[i] - 1, 94, "%d", values[i]);
-    if (date_names) {
+    if (auto date_names = g_editor.hooks.date_names) {
         // right of the book's title, ending left of the day's weather and mood
         constexpr int kRight = kDayMarksX - 4, kRoom = (kRight - 185) / 8;
         std::string names(johab::cut(date_names(values[0], values[1], values[2]), kRoom));
@@ -112,12 +111,6 @@ void show_row(int row, const char* line) {
     std::memcpy(padded, line, strnlen(line, kLineMax));
     hputsxy(1, row, padded);
 }
-// Set while the title is asked: a paste there takes one line, as in any prompt.
-bool g_in_title = false;
-// After a paste over several lines: the slot and the cursor the editing goes on at.
-int g_jump_slot = -1;
-size_t g_jump_cursor = 0;
-Pasted g_told;
 
 // What a paste could not take, told in a box.
 void tell_paste(const Pasted& p) {
@@ -137,7 +130,7 @@ void tell_paste(const Pasted& p) {
 // The clipboard's text at the cursor: its lines go in after the start of the line,
 // the rest of the line follows them and the later lines move down.
 int paste_hook(std::string& line, size_t& cursor, size_t, const std::string& utf8) {
-    if (g_in_title) return -1;
+    if (g_editor.in_title) return -1;
     auto& QD_Line = g_editor.page->QD_Line;
     const int n = g_editor.page->line_count();
     Pasted p = paste_into(line, cursor, utf8, size_t(kMaxLines - n + 1));
@@ -147,15 +140,15 @@ int paste_hook(std::string& line, size_t& cursor, size_t, const std::string& utf
     if (more > 0) {
         for (int i = n - 1; i > cIndex; --i) QD_Line[i + more] = QD_Line[i];
         for (int j = 1; j <= more; ++j) QD_Line[cIndex + j] = new_line(p.lines[size_t(j)].c_str());
-        g_jump_slot = cIndex + int(p.cursor_line);
-        g_jump_cursor = p.cursor;
+        g_editor.jump_slot = cIndex + int(p.cursor_line);
+        g_editor.jump_cursor = p.cursor;
     }
     if (more == 0) {
         OnScreen s;
         tell_paste(p);
         return 0;
     }
-    g_told = p;  // told when the page shows the pasted lines
+    g_editor.told = p;  // told when the page shows the pasted lines
     // the line ends here; the pass goes on at the last pasted line
     CHANGE_KEY = 1;
     return keycode::Enter;
@@ -165,8 +158,8 @@ int paste_hook(std::string& line, size_t& cursor, size_t, const std::string& utf
 // slot the editing goes on at, and the cursor stands where the pasted text ended.
 void jump_after_paste(int from_slot) {
     const auto& QD_Line = g_editor.page->QD_Line;
-    int target = g_jump_slot;
-    g_jump_slot = -1;
+    int target = g_editor.jump_slot;
+    g_editor.jump_slot = -1;
     int row = yCaret + (target - from_slot);
     if (row > kTextRows) row = kTextRows;
     int top = target - (row - 1);
@@ -176,9 +169,9 @@ void jump_after_paste(int from_slot) {
     }
     cIndex = int16_t(target);
     yCaret = int16_t(row);
-    _startcursor = int(g_jump_cursor);
-    tell_paste(g_told);
-    g_told = Pasted{};
+    _startcursor = int(g_editor.jump_cursor);
+    tell_paste(g_editor.told);
+    g_editor.told = Pasted{};
 }
 
 void install_hooks() {
@@ -316,9 +309,9 @@ void input_title(Page& page) {
     hsetoutputmode(_putfont16);
     hgotopxy(108, 126);
     page.NewMaru.title[kTitleMax] = 0;  // a title read from a file may lack its NUL
-    g_in_title = true;
+    g_editor.in_title = true;
     hgetln(page.NewMaru.title, kTitleMax);
-    g_in_title = false;
+    g_editor.in_title = false;
     region_restore(r);
     _CW->backcolor = back;
 }
@@ -375,7 +368,7 @@ void newedit(Page& page) {
         } else if (cIndex != kLastSlot) {
             ++cIndex;
         }
-        if (g_jump_slot >= 0) jump_after_paste(slot);
+        if (g_editor.jump_slot >= 0) jump_after_paste(slot);
     }
 
     _CW->forecolor = fore;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "diary/clipboard.h"
 #include "diary/entry.h"
 
 // The editor on a page: the book page, the title, then the text line by line
@@ -17,8 +18,15 @@ void hookinsertmodetoggle(bool insert);
 void hookhangulmodetoggle(bool hangul);
 
 namespace editor {
+// What the editor takes from the program above it, given at set-up.
+struct Hooks {
+    // What it names beside the date (the day's holidays and anniversaries,
+    // Johab); null names nothing.
+    std::string (*date_names)(int year, int month, int day) = nullptr;
+};
 // The editor's state, in one record held by the editor alone.
 struct State {
+    Hooks hooks;
     Page* page = &current_page;  // the page being edited
     int16_t cIndex = 0;          // slot being edited, 0..500
     int16_t yCaret = 1;          // window row of that line, 1..20
@@ -28,7 +36,16 @@ struct State {
     // 1: the editor shows today's date at the top of its screen (0 while the
     // calendar is open).
     int date_check = 1;
+    // Set while the title is asked: a paste there takes one line, as in any prompt.
+    bool in_title = false;
+    // After a paste over several lines: the slot and the cursor the editing goes
+    // on at, and what the paste could not take, told when the page shows it.
+    int jump_slot = -1;
+    size_t jump_cursor = 0;
+    Pasted told;
 };
+// Gives the editor its hooks.
+void set_up(const Hooks& hooks);
 // The state as the editor left it (tests, and the hooks' callers).
 const State& state();
 // Sets date_check.
@@ -40,9 +57,6 @@ void reset();
 int Return_Date_Check();
 // Today's date at the top of the editor screen.
 void Date_Display();
-// What the editor names beside the date (the day's holidays and anniversaries,
-// Johab), given by the calendar at start; null names nothing.
-extern std::string (*date_names)(int year, int month, int day);
 
 // Puts the Hangul automaton in the flag set of a layout (two-set or three-set
 // 390) with decomposed writing on or off.

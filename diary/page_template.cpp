@@ -9,9 +9,12 @@
 
 namespace page_template {
 namespace {
-// The lines the page was filled with, and the page.
-std::vector<std::string> g_lines;
-const Page* g_page = nullptr;
+// The module's state: the lines the page was filled with, and the page.
+struct State {
+    std::vector<std::string> lines;
+    const Page* page = nullptr;
+};
+State g_template;
 
 // Bigger than any template the page can hold.
 constexpr size_t kReadMax = 256 * 1024;
@@ -48,23 +51,23 @@ bool fill(Page& page, int y, int m, int d) {
     EntryFile e = page.value();
     e.lines = lines;
     page.set(e);
-    g_lines = std::move(lines);
-    g_page = &page;
+    g_template.lines = std::move(lines);
+    g_template.page = &page;
     return true;
 }
 
 bool untouched(const Page& page) {
-    if (g_page != &page || g_lines.empty()) return false;
-    if (page.line_count() != int(g_lines.size()) && page.line_count() != int(g_lines.size()) + 1) return false;
-    for (size_t i = 0; i < g_lines.size(); ++i)
-        if (g_lines[i] != page.QD_Line[i]) return false;
+    if (g_template.page != &page || g_template.lines.empty()) return false;
+    if (page.line_count() != int(g_template.lines.size()) && page.line_count() != int(g_template.lines.size()) + 1) return false;
+    for (size_t i = 0; i < g_template.lines.size(); ++i)
+        if (g_template.lines[i] != page.QD_Line[i]) return false;
     // an empty line the editor left after the last is no change
-    return page.line_count() == int(g_lines.size()) || page.QD_Line[g_lines.size()][0] == 0;
+    return page.line_count() == int(g_template.lines.size()) || page.QD_Line[g_template.lines.size()][0] == 0;
 }
 
 void reset() {
-    g_lines.clear();
-    g_page = nullptr;
+    g_template.lines.clear();
+    g_template.page = nullptr;
 }
 
 }  // namespace page_template

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Counts the mutable variables with static storage above platform/: the objects
+"""Usage: scripts/globals.py [BUILD]  (run from the source folder after a build)
+
+Counts the mutable variables with static storage above platform/: the objects
 the compiler puts in .data, .bss, .tdata or .tbss of each folder's object files
 (read-only data, code and compiler-made guard variables left out). Prints each
 one: extern (global binding) or file-local (local binding, including statics
@@ -8,8 +10,18 @@ import subprocess, sys, glob, os, re
 build = sys.argv[1] if len(sys.argv) > 1 else 'build'
 folders = ['app', 'ui', 'config', 'diary', 'calendar', 'sound', 'media', 'cli']
 rows = []
+def objects(folder):
+    # The newest object of each source file that still exists (a build folder
+    # may hold objects of older target layouts).
+    newest = {}
+    for obj in glob.glob(f'{build}/CMakeFiles/*/{folder}/*.cpp.o'):
+        src = os.path.basename(obj)[:-2]
+        if not os.path.exists(os.path.join(folder, src)): continue
+        if src not in newest or os.path.getmtime(obj) > os.path.getmtime(newest[src]): newest[src] = obj
+    return [newest[k] for k in sorted(newest)]
+
 for f in folders:
-    for obj in sorted(glob.glob(f'{build}/CMakeFiles/*/{f}/*.o')):
+    for obj in objects(f):
         out = subprocess.run(['objdump', '-t', '-C', obj], capture_output=True, text=True).stdout
         for line in out.splitlines():
             m = re.match(r'^[0-9a-f]+ (.)(.)....(.) (\S+)\s+[0-9a-f]+\s+(.*)$', line)
@@ -19,7 +31,7 @@ for f in folders:
             if not re.match(r'^\.(t?bss|t?data)(\.|$)', sect) or sect.startswith('.data.rel.ro'): continue
             if name.startswith('guard variable') or 'DW.ref.' in name: continue
             scope = 'extern' if bind in 'gu' else 'file-local'
-            rows.append((scope, f'{f}/{os.path.basename(obj)[:-2]}', name))
+            rows.append((scope, f'{f}/{os.path.basename(obj)[:-6]}', name))
 seen = set()
 uniq = []
 for r in rows:
