@@ -166,7 +166,17 @@ const char* const kSet5Page3[] = {
     J("       F6     ->   오늘의 기분을 고릅니다.       "),
     nullptr,
 };
-const char* const* const kSet5[] = {kSet5Page1, kSet5Page2, kSet5Page3, nullptr};
+const char* const kSet5Page4[] = {
+    J("                                                 "),
+    J("                                                 "),
+    J("       한자   ->   앞의 글을 한자로 바꿉니다.    "),
+    J("                   (F9, 오른쪽 CTRL 만 눌러도.)  "),
+    J("       CTRL+V ->   클립보드의 글을 붙입니다.     "),
+    J("                   (SHIFT+INSERT, 가운데 단추도.)"),
+    J("       CTRL+C ->   쓴 글을 클립보드에 담습니다.  "),
+    nullptr,
+};
+const char* const* const kSet5[] = {kSet5Page1, kSet5Page2, kSet5Page3, kSet5Page4, nullptr};
 // Help set 6: the year view.
 const char* const kSet6Page1[] = {
     J(""),  // with the lines below, enough to scroll the helper's picture out whole

@@ -23,7 +23,7 @@ std::string n_keys(int n) {
 }  // namespace
 
 TEST(HelpDeathTest, EachSetNeedsItsNumberOfKeys) {
-    for (auto [set, needed] : {std::pair{3, 6}, {4, 5}, {5, 4}, {6, 3}}) {
+    for (auto [set, needed] : {std::pair{3, 6}, {4, 5}, {5, 5}, {6, 3}}) {
         setup("kim", "x");
         paint_pattern(set);
         _CW->forecolor = 33;
