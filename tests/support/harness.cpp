@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "app/app.h"
+#include "calendar/browser.h"
 #include "config/records.h"
+#include "diary/editor.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/hinput.h"
@@ -98,10 +100,14 @@ int png_index(const std::string& path, int x, int y) {
 }
 
 namespace {
-// Every test starts with the input library as the program starts it, whatever the
-// test before it switched.
+// Every test starts with the input library, the editor and the calendar browser as
+// the program starts them, whatever the test before it switched.
 class ResetInput : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo&) override { hinput::reset(); }
+    void OnTestStart(const testing::TestInfo&) override {
+        hinput::reset();
+        editor::reset();
+        calendar_browser::reset();
+    }
 };
 const bool g_reset_input = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new ResetInput);
