@@ -6,6 +6,7 @@
 
 #include "diary/entry.h"
 #include "platform/dos.h"
+#include "platform/owned.h"
 
 // The steps of a delete, each leaving a state the next start can finish:
 //   1. the note: the day's directory, entry 1, the index, the later indexes there
@@ -47,15 +48,15 @@ std::string encode(const Plan& p) {
     return s;
 }
 
-bool decode(const std::vector<uint8_t>& bytes, Plan& p) {
+bool decode(const std::string& bytes, Plan& p) {
     std::vector<std::string> fields;
     std::string cur;
-    for (uint8_t b : bytes) {
+    for (char b : bytes) {
         if (b == 0) {
             fields.push_back(cur);
             cur.clear();
         } else {
-            cur.push_back(char(b));
+            cur.push_back(b);
         }
     }
     if (!cur.empty() || fields.size() != 5 || fields[0] != kMagic || fields[1].empty()) return false;
@@ -115,9 +116,12 @@ bool close_delete(const Plan& p, int& steps) {
 
 bool finish_interrupted_delete() {
     if (!present(kDeleteNote)) return true;
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     Plan p;
-    if (!dos::read_file(kDeleteNote, bytes, 4096) || !decode(bytes, p)) {
+    const owned::Read r = owned::read(kDeleteNote, bytes, 4096);
+    // a sealed note waits for the key; it is never thrown away unread
+    if (r == owned::Read::Locked || r == owned::Read::Damaged) return false;
+    if (r != owned::Read::Ok || !decode(bytes, p)) {
         // not a note of ours: nothing can be done with it
         return dos::remove_file(kDeleteNote) == 0;
     }
@@ -149,7 +153,7 @@ int delete_entry(long first, int index, int steps) {
     if (steps == 0) return kNotDeleted;
     --steps;
     const std::string note = encode(p);
-    if (dos::write_file_atomic(kDeleteNote, note.data(), note.size()) != 0) return kNotDeleted;
+    if (owned::write(kDeleteNote, note) != 0) return kNotDeleted;
 
     if (steps == 0) return kNotDeleted;
     --steps;

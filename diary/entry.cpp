@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/records.h"
+#include "platform/crypto.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/hinput.h"
@@ -182,7 +183,22 @@ int NewEntries::commit() {
     return r;
 }
 
-int entry_move(const std::string& from, const std::string& to) { return dos::rename_no_replace(from, to); }
+int entry_move(const std::string& from, const std::string& to) {
+    // A plain entry is renamed. A sealed one is bound to its name: its text is
+    // sealed anew under the new name, then the old file goes. A move cut between
+    // the two leaves both holding the same text; run again, it only removes the old.
+    std::string raw;
+    if (!dos::read_path(from, raw, crypto::kSealOverhead)) return -1;
+    if (!crypto::is_sealed(raw) && !dos::exists(to.c_str())) return dos::rename_no_replace(from, to);
+    std::string text, there;
+    if (owned::read_path(from, text) != owned::Read::Ok) return -1;
+    if (dos::exists(to.c_str())) {
+        if (owned::read_path(to, there) != owned::Read::Ok || there != text) return -1;
+    } else if (owned::write_path(to, text) != 0) {
+        return -1;
+    }
+    return dos::remove_file(from.c_str());
+}
 
 EntryFile Page::value() const {
     EntryFile e;

@@ -131,8 +131,8 @@ private:
     std::vector<std::string> dirs_;
 };
 
-// Gives an entry file another name (host paths) without replacing a file there.
-// 0, or -1 when it cannot.
+// Gives an entry file another name (host paths) without replacing a file there;
+// a sealed one is sealed anew under its new name. 0, or -1 when it cannot.
 int entry_move(const std::string& from, const std::string& to);
 
 // The file image of an entry and its reading, without the disk: for tests, and

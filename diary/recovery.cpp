@@ -18,6 +18,7 @@
 #include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/mouse.h"
+#include "platform/owned.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
 
@@ -107,7 +108,7 @@ int keep_edit() {
     }
     std::string bytes = copy_bytes_of(*g_state.edit_page, g_state.edit_year, g_state.edit_month, g_state.edit_day);
     if (bytes == g_state.edit_written) return 0;
-    if (dos::write_file_atomic(kEditFile, bytes.data(), bytes.size()) != 0) return -1;
+    if (owned::write(kEditFile, bytes) != 0) return -1;
     g_state.edit_written = std::move(bytes);
     return 0;
 }
@@ -115,9 +116,8 @@ int keep_edit() {
 // Reads a copy: its day, its entry image and whether it was written while the
 // page was hidden. False when there is none or it is not one of ours.
 bool read_copy(const char* file, int& y, int& m, int& d, std::string& image, bool* hidden = nullptr) {
-    std::vector<uint8_t> raw;
-    if (!dos::exists(file) || !dos::read_file(file, raw, 4u << 20)) return false;
-    std::string s(raw.begin(), raw.end());
+    std::string s;
+    if (!dos::exists(file) || owned::read(file, s, 4u << 20) != owned::Read::Ok) return false;
     if (s.size() < kHead + 167 || (s.compare(0, 8, kMagic) != 0 && s.compare(0, 8, kHiddenMagic) != 0)) return false;
     if (hidden) *hidden = s.compare(0, 8, kHiddenMagic) == 0;
     if (std::sscanf(s.c_str() + 8, "%4d%2d%2d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return false;
@@ -214,7 +214,7 @@ int keep() {
     page_day(y, m, d);
     std::string bytes = copy_bytes_of(current_page, y, m, d);
     if (bytes == g_state.written) return edit;
-    if (dos::write_file_atomic(kFile, bytes.data(), bytes.size()) != 0) return -1;
+    if (owned::write(kFile, bytes) != 0) return -1;
     g_state.written = std::move(bytes);
     return edit;
 }
@@ -263,7 +263,7 @@ std::string put_aside(const std::string& stem, const EntryFile& e) {
         }
         name += ".TXT";
         if (dos::exists(name.c_str())) continue;
-        return dos::write_file_atomic(name.c_str(), bytes.data(), bytes.size()) == 0 ? name : "";
+        return owned::write(name.c_str(), bytes) == 0 ? name : "";
     }
     return "";
 }
@@ -351,7 +351,7 @@ void take_parked_page() {
             char head[32];
             std::snprintf(head, sizeof head, "%s%04d%02d%02d", kMagic, y % 10000, m % 100, d % 100);
             std::string copy = std::string(head, kHead) + image;
-            if (dos::write_file_atomic(kFile, copy.data(), copy.size()) != 0) return;  // kept for the next start
+            if (owned::write(kFile, copy) != 0) return;  // kept for the next start
         }
     }
     dos::remove_file(kParkFile);

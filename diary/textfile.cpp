@@ -9,10 +9,12 @@
 #include "config/password.h"
 #include "diary/entry.h"
 #include "diary/own_files.h"
+#include "platform/crypto.h"
 #include "platform/dos.h"
 #include "platform/encoding.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "platform/owned.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
@@ -28,8 +30,22 @@ size_t lines_in(std::string_view s) {
 }
 
 // Reads at most kTextReadMax bytes; false when the file cannot be opened or read.
-// The rest of a longer file is read only to count it into `left`.
+// The rest of a longer file is read only to count it into `left`. A text the
+// program put aside itself (sealed in an encrypted diary) is opened first.
 bool read_text_file(const char* path, std::string& raw, bool& cut, TextLeft& left) {
+    std::string sealed;
+    if (dos::read_path(dos::resolve(path), sealed, crypto::kSealOverhead) && crypto::is_sealed(sealed)) {
+        if (owned::read(path, raw) != owned::Read::Ok) return false;
+        cut = raw.size() > kTextReadMax;
+        if (cut) {
+            std::string_view rest(raw.data() + kTextReadMax, raw.size() - kTextReadMax);
+            left.bytes += rest.size();
+            left.lines += lines_in(rest);
+            if (raw[kTextReadMax - 1] != '\n' && left.lines > 0) --left.lines;
+            raw.resize(kTextReadMax);
+        }
+        return true;
+    }
     FILE* f = dos::open(path, "rb");
     if (!f) return false;
     raw.assign(kTextReadMax + 1, 0);
