@@ -6,6 +6,11 @@
 #include "cli/common.h"
 #include "config/records.h"
 #include "diary/import_journal.h"
+#include "diary/backup.h"
+#include "diary/sealing.h"
+#include "platform/crypto.h"
+#include "platform/passphrase.h"
+#include "platform/vault.h"
 #include "platform/dos.h"
 #include "platform/hanja.h"
 #include "platform/johab.h"
@@ -26,6 +31,44 @@ constexpr const char* kSearchHelp =
 std::string Context::path(const std::string& given) const {
     if (given.empty() || given[0] == '/') return given;
     return start_dir + "/" + given;
+}
+
+namespace {
+crypto::Secret g_typed;  // the password that unlocked the home
+}  // namespace
+
+const crypto::Secret& typed_password() { return g_typed; }
+
+bool unlock_home(const Context& c) {
+    const char* cmd = c.command.c_str();
+    crypto::Secret& password = g_typed;
+    std::string error;
+    if (!passphrase::read(c.password_stdin, "Password of the diary in " + c.home + ": ", password, error)) {
+        std::fprintf(c.err, "marubyeol %s: %s\n", cmd, error.c_str());
+        return false;
+    }
+    const vault::Unlock u = vault::unlock(password);
+    if (u != vault::Unlock::Ok) {
+        std::fprintf(c.err, "marubyeol %s: %s; nothing was read or changed\n", cmd, vault::describe(u));
+        if (u == vault::Unlock::Damaged || u == vault::Unlock::Missing) {
+            std::string bytes, archive;
+            auto whole = [](const std::string& b) {
+                crypto::KeyFile k;
+                return crypto::parse_key_file(b, k);
+            };
+            if (backup::newest_with("", crypto::kKeyFile, whole, bytes, archive))
+                std::fprintf(c.err, "marubyeol %s: backups/%s holds a whole one: tar -xzf backups/%s %s\n", cmd,
+                             archive.c_str(), archive.c_str(), crypto::kKeyFile);
+        }
+        return false;
+    }
+    // a change of encryption that a kill cut short is finished now, in the same direction
+    if (crypto::held_state() != crypto::State::On) {
+        sealing::Result r = sealing::resume();
+        if (!r.done) std::fprintf(c.err, "marubyeol %s: the diary's encryption is still being changed; run marubyeol %s\n",
+                                  cmd, crypto::held_state() == crypto::State::Sealing ? "encrypt" : "decrypt");
+    }
+    return true;
 }
 
 bool enter_home(const Context& c, bool create) {
@@ -50,6 +93,8 @@ bool enter_home(const Context& c, bool create) {
     }
     Default_config();
     if (dos::is_regular_file(dos::resolve("dalmuri.cfg"))) Load_DALMURI_CFG();
+    // the key first: the journal of an encrypted home is sealed
+    if (vault::encrypted() && !crypto::holding() && !unlock_home(c)) return false;
     // A command that reads the diary sees it whole: an import cut short is completed
     // first when the diary is not open in the program (which completes it at its start).
     if (!create && dos::exists(import_journal::kFile) && dos::lock_dir(".") != dos::Lock::InUse)
@@ -156,17 +201,22 @@ int search_main(const Context& c, const std::vector<std::string>& args) {
 
 bool is_command(const char* w) {
     return w && (std::strcmp(w, "search") == 0 || std::strcmp(w, "export") == 0 || std::strcmp(w, "import") == 0 ||
+                 std::strcmp(w, "encrypt") == 0 || std::strcmp(w, "decrypt") == 0 ||
                  std::strcmp(w, "stats") == 0 || std::strcmp(w, "calendar") == 0 || std::strcmp(w, "anniversary") == 0);
 }
 
 int run(const std::vector<std::string>& argv, const std::string& default_home, FILE* out, FILE* err) {
-    Context c{dos::current_dir(), default_home, out, err};
+    Context c{dos::current_dir(), default_home, out, err, false, ""};
     // --home DIR (or --home=DIR) may stand anywhere after the command's name, up to --.
     std::vector<std::string> args;
     bool options = true;
     for (size_t i = 0; i < argv.size(); ++i) {
         const std::string& a = argv[i];
         if (a == "--") options = false;
+        if (i > 0 && options && a == "--password-stdin") {
+            c.password_stdin = true;
+            continue;
+        }
         if (i > 0 && options && (a == "--home" || a.rfind("--home=", 0) == 0)) {
             std::string dir = a.size() > 6 ? a.substr(7) : std::string();
             if (a.size() == 6) {
@@ -183,6 +233,9 @@ int run(const std::vector<std::string>& argv, const std::string& default_home, F
     }
     if (args.empty()) return 2;
     const std::string& cmd = args[0];
+    c.command = cmd;
+    if (cmd == "encrypt") return encrypt_main(c, args);
+    if (cmd == "decrypt") return decrypt_main(c, args);
     if (cmd == "search") return search_main(c, args);
     if (cmd == "export") return export_main(c, args);
     if (cmd == "import") return import_main(c, args);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "diary/search.h"
+#include "platform/crypto.h"
 
 namespace cli {
 struct Context {
@@ -13,12 +14,16 @@ struct Context {
     std::string home;
     FILE* out;
     FILE* err;
+    bool password_stdin = false;  // the password is one line of standard input
+    std::string command;          // the command's name, for messages
     // A path given on the command line, made absolute from start_dir.
     std::string path(const std::string& given) const;
 };
 
 // Makes the home the current directory and reads its settings (defaults when it
-// has none). With `create`, a missing home is made owner-only. False with a message.
+// has none). With `create`, a missing home is made owner-only. An encrypted home
+// asks the password (on the terminal, or standard input) and holds the key, and a
+// change of encryption left unfinished is finished. False with a message.
 bool enter_home(const Context& c, bool create);
 // Completes an import a kill cut short (see import_journal.h), telling on `err`
 // what was done, the message naming `command`. False when it could not be done.
@@ -39,5 +44,10 @@ int export_main(const Context& c, const std::vector<std::string>& args);
 int import_main(const Context& c, const std::vector<std::string>& args);
 int calendar_main(const Context& c, const std::vector<std::string>& args);
 int anniversary_main(const Context& c, const std::vector<std::string>& args);
+// The password that unlocked an encrypted home in this command (empty otherwise).
+const crypto::Secret& typed_password();
+
+int encrypt_main(const Context& c, const std::vector<std::string>& args);
+int decrypt_main(const Context& c, const std::vector<std::string>& args);
 int stats_main(const Context& c, const std::vector<std::string>& args);
 }  // namespace cli

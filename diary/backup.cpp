@@ -20,6 +20,7 @@
 
 #include "diary/entry.h"
 #include "diary/home_files.h"
+#include "platform/crypto.h"
 #include "platform/dos.h"
 #include "platform/johab.h"
 
@@ -265,7 +266,7 @@ bool one_pass(const Job& job, const MemberHook& hook, Writer& w, size_t& entries
     const std::string settings_path = dos::resolve((job.base + kSettings).c_str());
     if (!read_member(settings_path, settings, settings_time, have_settings)) return false;
     if (have_settings) w.add_file(last_part(settings_path), settings, settings_time);
-    for (const char* name : {kUser, kAnniversaryFile}) {
+    for (const char* name : {kUser, kAnniversaryFile, crypto::kKeyFile}) {
         std::vector<uint8_t> bytes;
         int64_t mtime = 0;
         bool present = false;
@@ -499,6 +500,94 @@ bool newest_with(const std::string& home, const std::string& name,
         }
     }
     return false;
+}
+
+namespace {
+struct Member {
+    std::string name;
+    unsigned type = AE_IFREG;
+    int64_t mtime = 0;
+    std::string bytes;
+};
+
+// Every member of an archive file; false when it does not read whole.
+bool members_of(const std::string& path, std::vector<Member>& out) {
+    std::vector<uint8_t> bytes;
+    if (!dos::read_file(path.c_str(), bytes)) return false;
+    struct archive* a = archive_read_new();
+    if (!a) return false;
+    archive_read_support_filter_gzip(a);
+    archive_read_support_format_tar(a);
+    bool ok = archive_read_open_memory(a, bytes.data(), bytes.size()) == ARCHIVE_OK;
+    archive_entry* e;
+    int r = ARCHIVE_OK;
+    while (ok && (r = archive_read_next_header(a, &e)) == ARCHIVE_OK) {
+        Member m;
+        m.name = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
+        m.type = archive_entry_filetype(e);
+        m.mtime = archive_entry_mtime(e);
+        char buf[16384];
+        la_ssize_t n;
+        while ((n = archive_read_data(a, buf, sizeof buf)) > 0) m.bytes.append(buf, size_t(n));
+        ok = n == 0;
+        out.push_back(std::move(m));
+    }
+    ok = ok && r == ARCHIVE_EOF;
+    archive_read_free(a);
+    return ok;
+}
+}  // namespace
+
+int rewrite_archives(const std::string& home, const MemberChange& change, const std::vector<AddedMember>& added,
+                     std::vector<std::string>& failed) {
+    const std::string base = home.empty() || home == "." ? "" : (home.back() == '/' ? home : home + "/");
+    std::vector<std::string> names;
+    if (!names_in(base + kDir, is_archive_name, names)) return 0;
+    int rewritten = 0;
+    for (const std::string& n : names) {
+        const std::string path = base + kDir + "/" + n;
+        std::vector<Member> members;
+        if (!members_of(path, members)) {
+            failed.push_back(path);
+            continue;
+        }
+        bool changed = false, ok = true;
+        Writer w;
+        for (Member& m : members) {
+            if (m.type == AE_IFDIR) {
+                w.add_dir(m.name, m.mtime);
+                continue;
+            }
+            if (m.type != AE_IFREG) continue;
+            std::string bytes = m.bytes;
+            Change c = change(m.name, bytes);
+            if (c == Change::Fail) ok = false;
+            if (c == Change::Drop || c == Change::Changed) changed = true;
+            if (c == Change::Drop) continue;
+            std::vector<uint8_t> v(bytes.begin(), bytes.end());
+            w.add_file(m.name, v, m.mtime);
+        }
+        for (const AddedMember& a : added) {
+            bool there = false;
+            for (const Member& m : members) there = there || same_name(last_part(m.name), a.name);
+            if (there) continue;
+            std::vector<uint8_t> v(a.bytes.begin(), a.bytes.end());
+            w.add_file(a.name, v, a.mtime);
+            changed = true;
+        }
+        if (!ok) {
+            failed.push_back(path);
+            continue;
+        }
+        if (!changed) continue;
+        if (!w.finish() || dos::write_file_atomic(path.c_str(), w.bytes().data(), w.bytes().size()) != 0 ||
+            !reads_whole(path)) {
+            failed.push_back(path);
+            continue;
+        }
+        ++rewritten;
+    }
+    return rewritten;
 }
 
 void report_failure() {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace backup {
 
@@ -63,6 +64,22 @@ Result wait();
 // to `bytes` and the archive's name to `archive`. False when none has one.
 bool newest_with(const std::string& home, const std::string& name,
                  const std::function<bool(const std::string&)>& whole, std::string& bytes, std::string& archive);
+
+// Turning sealing on or off: every archive of `home`'s backups read and, when a
+// member changed, written again (atomically, then read through). `change` gets
+// each file member's path in the archive and its bytes (to change in place).
+// `added` members go in where an archive has none of that name. Archives that
+// cannot be read, or whose members `change` fails, are left as they are and named
+// in `failed`. Returns the number of archives written again.
+enum class Change { Kept, Changed, Drop, Fail };
+using MemberChange = std::function<Change(const std::string& path, std::string& bytes)>;
+struct AddedMember {
+    std::string name;
+    std::string bytes;
+    int64_t mtime = 0;
+};
+int rewrite_archives(const std::string& home, const MemberChange& change, const std::vector<AddedMember>& added,
+                     std::vector<std::string>& failed);
 
 // Once per failure: shows in a box that today's backup could not be written. Does
 // nothing while the backup runs, after it succeeded, or when it was shown.

@@ -8,6 +8,30 @@ namespace owned {
 
 bool sealing() { return crypto::holding() && crypto::held_state() != crypto::State::Unsealing; }
 
+namespace {
+// The files of the home the program writes on its own, as DOS patterns.
+constexpr const char* kHomeFiles[] = {
+    "RECOVER.KVA", "RECOVER2.KVA", "SWAPFILE.KVA", "*.KVA.BAD", "UNSTORED-*.TXT", ".marubyeol.delete",
+    "anniversaries.txt",
+};
+}  // namespace
+
+bool home_file(const std::string& name) {
+    for (const char* p : kHomeFiles)
+        if (dos_match(p, name.c_str())) return true;
+    return false;
+}
+
+Read decode(const std::string& path, const std::string& raw, std::string& out) {
+    out.clear();
+    if (!crypto::is_sealed(raw)) {
+        out = raw;
+        return Read::Ok;
+    }
+    if (!crypto::holding()) return Read::Locked;
+    return crypto::open(crypto::held(), crypto::sealed_name(path), raw, out) ? Read::Ok : Read::Damaged;
+}
+
 Read read_path(const std::string& path, std::string& out, size_t cap) {
     out.clear();
     std::string raw;

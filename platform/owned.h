@@ -35,6 +35,15 @@ int write_path(const std::string& path, std::string_view data);
 // encrypted, else `data` itself (for writers of many files at once).
 std::string image(const std::string& path, std::string_view data);
 
+// The plain bytes of `raw`, the bytes of the file at `path` as they are on disk
+// (for files met elsewhere than on disk, as in an archive).
+Read decode(const std::string& path, const std::string& raw, std::string& out);
+
+// True for the name of a file the program keeps in the diary home for itself
+// (not the settings, the user file or the key file): the recovery copies, the
+// parking file, the put-aside texts, the record of an unfinished delete, ...
+bool home_file(const std::string& name);
+
 // True while writes are sealed: a key is held and the diary is not being turned back to plain.
 bool sealing();
 
