@@ -1,7 +1,4 @@
 // marubyeol encrypt and decrypt: turning the encrypted diary on and off.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -68,14 +65,7 @@ bool new_password(const Context& c, const char* what, size_t max, crypto::Secret
 
 // Waits on the terminal until the user says the recovery key is written down.
 void confirm_written(const Context& c) {
-    if (c.password_stdin) return;
-    int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty < 0) return;
-    const char ask[] = "Press Enter once you have written the recovery key down: ";
-    (void)!::write(tty, ask, sizeof ask - 1);
-    char ch;
-    while (::read(tty, &ch, 1) == 1 && ch != '\n') {}
-    ::close(tty);
+    if (!c.password_stdin) passphrase::wait_for_enter("Press Enter once you have written the recovery key down: ");
 }
 }  // namespace
 

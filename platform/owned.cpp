@@ -9,10 +9,13 @@ namespace owned {
 bool sealing() { return crypto::holding() && crypto::held_state() != crypto::State::Unsealing; }
 
 namespace {
-// The files of the home the program writes on its own, as DOS patterns.
+// The files of the home the program writes on its own, as DOS patterns (their
+// owners name them in diary/home_files.h, diary/import_journal.h,
+// diary/delete_entry.h and calendar/anniversary.h; a test keeps the two in step).
+// A feature that keeps a file of its own in the home adds it here.
 constexpr const char* kHomeFiles[] = {
     "RECOVER.KVA", "RECOVER2.KVA", "SWAPFILE.KVA", "*.KVA.BAD", "UNSTORED-*.TXT", ".marubyeol.delete",
-    "anniversaries.txt",
+    "anniversaries.txt", "IMPORT.KVA",
 };
 }  // namespace
 

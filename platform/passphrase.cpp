@@ -76,4 +76,12 @@ bool read(bool from_stdin, const std::string& prompt, crypto::Secret& out, std::
     out = std::move(buf);
     return true;
 }
+void wait_for_enter(const std::string& prompt) {
+    int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return;
+    (void)!::write(tty, prompt.data(), prompt.size());
+    char ch;
+    while (::read(tty, &ch, 1) == 1 && ch != '\n') {}
+    ::close(tty);
+}
 }  // namespace passphrase

@@ -4,6 +4,11 @@
 
 #include <string>
 
+#include "calendar/anniversary.h"
+#include "diary/delete_entry.h"
+#include "diary/home_files.h"
+#include "diary/import_journal.h"
+#include "diary/recovery.h"
 #include "platform/crypto.h"
 #include "platform/dos.h"
 #include "platform/owned.h"
@@ -193,6 +198,16 @@ TEST(OwnedFile, PlainWithoutAKeySealedWithOne) {
         ASSERT_EQ(owned::write("NOTE.TXT", out), 0);
         EXPECT_EQ(read_file("NOTE.TXT"), "sealed");
     }
+}
+
+// Turning encryption on seals the home's files that owned::home_file names: each
+// file a feature keeps in the home is among them, and the user's files are not.
+TEST(OwnedFile, TheHomesOwnFilesAreKnownByName) {
+    for (const char* name : {kRecoveryFile, kRecoveryEditFile, recovery::kParkFile, kDeleteNote, import_journal::kFile,
+                             kAnniversaryFile, "UNSTORED-19970305.TXT", "unstored-19970305-2.txt", "RECOVER.KVA.BAD"})
+        EXPECT_TRUE(owned::home_file(name)) << name;
+    for (const char* name : {"dalmuri.cfg", "yatop.kor", crypto::kKeyFile, "NONAME.TXT", "19970305.TXT", "lens.kva"})
+        EXPECT_FALSE(owned::home_file(name)) << name;
 }
 
 }  // namespace
