@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app.h"
+#include "app/sealed_home.h"
 #include "app/user_file.h"
 #include "calendar/browser.h"
 #include "calendar/korean_view.h"
@@ -110,10 +111,12 @@ void Random_Menu() {
 
 namespace {
 // What a killed run left: an unfinished delete and an import cut short are
-// finished, temporary files go.
-void tidy_home() {
-    finish_interrupted_delete();
-    import_journal::finish();
+// finished (in an encrypted home once the key is held), temporary files go.
+void tidy_home(bool sealed) {
+    if (!sealed) {
+        finish_interrupted_delete();
+        import_journal::finish();
+    }
     dos::remove_stale_temps(".", true);
     // A diary directory elsewhere than directly in the home is looked through too
     // (one in the home was, with the home's folders: a long diary is listed once).
@@ -150,6 +153,7 @@ void connect_toolkit() {
     hooks.chosen = sound_choice;
     hooks.music_dir = [] { return static_cast<const char*>(Return_ims_directory()); };
     ui::set_up(hooks);
+    set_lock_item(lock_item);
 }
 
 void open_screen() {
@@ -172,7 +176,9 @@ void run() {
     Default_config();  // what a damaged settings file lacks keeps the defaults
     if (dos::exists("DALMURI.CFG")) Load_DALMURI_CFG();
     else Creat_DALMURI_CFG();
-    tidy_home();
+    // An encrypted home is read only with its key: the password is asked at every start.
+    const bool sealed = sealed_home();
+    tidy_home(sealed);
     design();
     check_user_file();
     if (!dos::exists("YATOP.KOR")) {
@@ -181,16 +187,21 @@ void run() {
         if (delivered.empty() || file_copy(delivered.c_str(), "yatop.kor") != 0) dos::exit_program(1);
     }
     Load_password();
-    daily_backup();  // before anything of the diary is changed
+    // before anything of the diary is changed (an encrypted one: after its password)
+    if (!sealed) daily_backup();
     init_han_board();
     Change_Cursor();
     hsetoutputmode(_putORfont16);
-    Creat_YATOP_KOR();
+    if (!sealed) Creat_YATOP_KOR();
     // Settings that cannot be read, or whose start-up option is none of the eight,
     // do not say the password may be skipped.
     const int options = Return_Pass_On_Off();
     const bool damaged = Settings_damaged() || options < 0 || options > 7;
-    if (asks_password(options) || (damaged && user_data.password[0]))
+    if (sealed) {
+        unlock_at_start();
+        daily_backup();
+        finish_at_start();
+    } else if (asks_password(options) || (damaged && user_data.password[0]))
         Input_Password(1);
     // A sealed journal opens only with the diary's key, held from here on.
     import_journal::finish();

@@ -1,5 +1,7 @@
 #include "app/user_file.h"
 
+#include "app/dialog.h"
+
 #include <cstdio>
 #include <string>
 
@@ -14,41 +16,6 @@
 
 namespace app {
 namespace {
-constexpr int kX = 120, kY = 200;
-
-// A three-line box; with `ask` waits for Y or N (true for Y), else for any key.
-bool box(const char* l0, const char* l1, const char* l2, bool ask) {
-    window_t kept = *_CW;
-    int mode = hgetoutputmode();
-    hwindowpxy(0, 0, 800, 600);
-    SavedRegion under = region_save(kX, kY, kX + 395, kY + 68);
-    box_semi_pro(kX, kY);
-    _CW->forecolor = 15;
-    box_line(kX, kY, 0, l0);
-    box_line(kX, kY, 1, l1);
-    box_line(kX, kY, 2, l2);
-    bool yes = false;
-    if (ask) {
-        for (;;) {
-            int c = getch();
-            if (c == 0) {
-                getch();  // an extended key's scan code
-                continue;
-            }
-            if (c == 'Y' || c == 'y' || c == 'N' || c == 'n') {
-                yes = c == 'Y' || c == 'y';
-                break;
-            }
-        }
-    } else {
-        any_key();
-    }
-    region_restore(under);
-    *_CW = kept;
-    hsetoutputmode(mode);
-    return yes;
-}
-
 // Entries in the diary directory of the settings, or, when the settings are
 // damaged, in the default one.
 bool holds_entries() {
@@ -81,7 +48,7 @@ void check_user_file() {
         // "marubyeol-YYYY-MM-DD.tar.gz"
         char ask[64];
         std::snprintf(ask, sizeof ask, J("  %.10s 백업의 것으로 되살릴까요? (Y/N)"), archive.c_str() + 10);
-        if (box(what, ask, J("  (일기는 그대로 있어요)"), true)) {
+        if (ask_box(what, ask, J("  (일기는 그대로 있어요)"), true)) {
             std::string settings, same;
             auto settings_whole = [](const std::string& b) { return Settings_record_whole(b.data(), b.size()); };
             if (Settings_damaged() && backup::newest_with("", "dalmuri.cfg", settings_whole, settings, same) &&
@@ -90,16 +57,16 @@ void check_user_file() {
                 Load_DALMURI_CFG();
             }
             if (restore("yatop.kor", user)) return;
-            box(J("  사용자 파일을 되살리지 못했어요."), J("  (디스크를 보세요)"), J("  아무 키나 누르세요."), false);
+            ask_box(J("  사용자 파일을 되살리지 못했어요."), J("  (디스크를 보세요)"), J("  아무 키나 누르세요."), false);
             std::fputs("yatop.kor could not be restored from the backup; the diary was not opened.\n", stderr);
             dos::exit_program(1);
         }
     }
-    if (box(what, J("  처음 쓰기를 하면 새 암호를 정해요."), J("  일기는 그대로예요. 처음 쓰기를 할까요? (Y/N)"), true)) {
+    if (ask_box(what, J("  처음 쓰기를 하면 새 암호를 정해요."), J("  일기는 그대로예요. 처음 쓰기를 할까요? (Y/N)"), true)) {
         if (state != UserFile::Missing) dos::remove_file("yatop.kor");
         return;
     }
-    box(J("  사용자 파일이 없어 일기를 열지 않아요."), J("  backups 의 yatop.kor 를 넣어 보세요."), J("  아무 키나 누르세요."),
+    ask_box(J("  사용자 파일이 없어 일기를 열지 않아요."), J("  backups 의 yatop.kor 를 넣어 보세요."), J("  아무 키나 누르세요."),
         false);
     std::fputs("yatop.kor is missing or damaged; the diary was not opened.\n", stderr);
     dos::exit_program(1);

@@ -1,15 +1,18 @@
 #include "password.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
 #include "config/records.h"
+#include "platform/crypto.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "platform/vault.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
 #include "ui/scenery.h"
@@ -72,7 +75,7 @@ struct Name {
 };
 }  // namespace
 
-void masked_entry(char* buf, int x, int y) {
+void masked_entry_n(char* buf, int max, int marks, int x, int y) {
     const int mode = hgetoutputmode();
     hsetoutputmode(_putfont16);  // a blank must wipe the mark under it
     int count = 0;
@@ -82,7 +85,7 @@ void masked_entry(char* buf, int x, int y) {
         if (k == keycode::Backspace) {
             buf[count] = 0;
             if (count > 0) {
-                hputspxy(x + 8 * (count - 1), y, " ");
+                if (count <= marks) hputspxy(x + 8 * (count - 1), y, " ");
                 --count;
             }
         } else if (k == keycode::Enter) {
@@ -91,14 +94,37 @@ void masked_entry(char* buf, int x, int y) {
             return;
         } else {
             buf[count] = char(k & 0xFF);
-            if (count < 8) {
-                hputspxy(x + 8 * count, y, "*");
+            if (count < max) {
+                if (count < marks) hputspxy(x + 8 * count, y, "*");
                 ++count;
             }
         }
-        hgotopxy(x + 8 * count, y);
+        hgotopxy(x + 8 * std::min(count, marks), y);
     }
 }
+
+void masked_entry(char* buf, int x, int y) { masked_entry_n(buf, 8, 8, x, y); }
+
+namespace {
+// The new password of an encrypted diary, until the settings are saved.
+crypto::Secret g_pending;
+
+// True when the typed password opens the key file (to the key held, once one is).
+bool opens_key_file(const char* typed) {
+    crypto::Secret pw(typed, std::strlen(typed));
+    if (crypto::holding()) return vault::check(pw);
+    return vault::unlock(pw) == vault::Unlock::Ok;
+}
+}  // namespace
+
+int Save_pending_password() {
+    if (g_pending.empty()) return 0;
+    if (vault::change_password(g_pending) != 0) return -1;
+    g_pending = crypto::Secret();
+    return 0;
+}
+
+bool Pending_password() { return !g_pending.empty(); }
 
 void Input_Password(int mode) {
     auto* old_insert = _hookinsertmodetoggle;
@@ -108,8 +134,10 @@ void Input_Password(int mode) {
     auto* old_paste = _hookpaste;
     install_empty_hooks();
     uint8_t* under = Screen_save(137, 160, 537, 360);
+    // An encrypted diary's password opens its key file, and may be longer.
+    const bool sealed = vault::encrypted();
     for (;;) {
-        char typed[9] = {};
+        char typed[crypto::kMaxPassword + 1] = {};
         qdbar3(137, 160, 537, 360, 197);
         qdbar1(137, 160, 537, 360, 3, 134);
         _CW->backcolor = 198;
@@ -118,13 +146,14 @@ void Input_Password(int mode) {
         hputspxy(157, 200, J(" 패스워드를 입력해주세요. ->                 "));
         hgotopxy(392, 200);
         _hangulmode = 0;
-        masked_entry(typed, 392, 200);
+        if (sealed) masked_entry_n(typed, int(crypto::kMaxPassword), 16, 392, 200);
+        else masked_entry(typed, 392, 200);
         _hangulmode = 1;
         hsetoutputmode(_putORfont16);
         hgotopxy(157, 243);
         char stored[sizeof user_data.password];
         field_copy(stored, sizeof stored, user_data.password, sizeof user_data.password);
-        bool right = std::strcmp(typed, stored) == 0;
+        bool right = sealed ? opens_key_file(typed) : std::strcmp(typed, stored) == 0;
         wipe(typed, sizeof typed);
         wipe(stored, sizeof stored);
         if (!right) {
@@ -248,6 +277,8 @@ void show_password_marks(int x, int y) {
     char stored[sizeof user_data.password];
     field_copy(stored, sizeof stored, user_data.password, sizeof user_data.password);
     size_t n = std::strlen(stored);
+    // an encrypted diary keeps its password nowhere to count: eight marks, or the new one's
+    if (vault::encrypted()) n = g_pending.empty() ? 8 : std::min<size_t>(g_pending.size(), 8);
     wipe(stored, sizeof stored);
     int mode = hgetoutputmode();
     hsetoutputmode(_putfont16);
@@ -274,8 +305,10 @@ void Change_password(int px, int py, const void* row) {
         hputspxy(x, py + 145, "        ");
     };
     // Asked twice, the second time under a label that says so; a mismatch asks again.
+    const bool sealed = vault::encrypted();
+    const int max = sealed ? int(crypto::kMaxPassword) : 8;
     for (bool first_try = true;; first_try = false) {
-        char first[sizeof user_data.password] = {}, second[sizeof user_data.password] = {};
+        char first[crypto::kMaxPassword + 1] = {}, second[crypto::kMaxPassword + 1] = {};
         if (first_try && !row) {
             _CW->forecolor = 104;
             hputspxy(px + 201, py + 146, label);
@@ -287,12 +320,14 @@ void Change_password(int px, int py, const void* row) {
             show(label);
         }
         _hangulmode = 0;
-        masked_entry(first, x, py + 145);
+        masked_entry_n(first, max, 8, x, py + 145);
         show(again);
-        masked_entry(second, x, py + 145);
+        masked_entry_n(second, max, 8, x, py + 145);
         _hangulmode = 1;
         const bool same = std::strcmp(first, second) == 0;
-        if (same) std::memcpy(user_data.password, first, sizeof user_data.password);
+        // the key file is wrapped anew when the settings are saved
+        if (same && sealed) g_pending = crypto::Secret(first, std::strlen(first));
+        else if (same) std::memcpy(user_data.password, first, sizeof user_data.password);
         wipe(first, sizeof first);
         wipe(second, sizeof second);
         if (same) break;

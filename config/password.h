@@ -32,6 +32,12 @@ void install_empty_hooks();
 // any other key (an extended key as its scan code) is stored. The typed bytes never
 // reach the screen.
 void masked_entry(char* buf, int x, int y);
+// The same for at most `max` bytes (buf holds max + 1), showing at most `marks` marks.
+void masked_entry_n(char* buf, int max, int marks, int x, int y);
+// An encrypted diary's new password from the settings screen: the key file is
+// wrapped anew with it when the settings are saved. 0, or -1 when it could not be.
+int Save_pending_password();
+bool Pending_password();
 
 // Copies a fixed-size record field into out (out_size bytes, NUL-terminated),
 // stopping at the field's NUL or at its end.

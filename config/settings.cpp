@@ -12,6 +12,7 @@
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "platform/vault.h"
 #include "platform/xms.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
@@ -25,12 +26,17 @@ constexpr int kDirCols = 38;  // the longest diary directory typed
 int row_top(int i) { return 91 + 22 * i; }
 int text_y(int i) { return 98 + 22 * i; }
 
+// The twelfth item, the encrypted diary, stands just before the last, 환경 저장.
+constexpr int kLockRow = 10, kSaveRow = 11;
 const choice_pull_struct kItems = {
-    11,
+    12,
     {J("  종 이   색 깔  "), J("  커 서   색 깔  "), J("  글 씨   색 깔  "), J("  한 글   자 판  "),
      J("  커 서   모 양  "), J("  글 씨   모 양  "), J("  암 호   변 경  "), J("  시 작   할 때  "),
-     J("  음 악   파 일  "), J("  일 기   파 일  "), J("  환 경   저 장  ")},
+     J("  음 악   파 일  "), J("  일 기   파 일  "), J("  일 기   잠 금  "), J("  환 경   저 장  ")},
 };
+// The window's bottom edge: one row lower than eleven rows needed.
+constexpr int kBottom = 374;
+void (*g_lock_item)(int, int) = nullptr;
 
 const char* const kPasswordLabel = J("지금 패스워드는 요것입니다. ");
 
@@ -143,16 +149,20 @@ void setting_text(int row, char* out, int size) {
         break;
     }
     case 9: field_copy(out, size_t(size), c.data_directory, sizeof c.data_directory); break;
-    case 10: std::snprintf(out, size_t(size), "%s", J("환경을 저장하고 나가요 !!")); break;
+    case kLockRow:
+        std::snprintf(out, size_t(size), "%s",
+                      vault::encrypted() ? J("일기를 암호로 잠가 두었어요.") : J("일기는 잠그지 않았어요."));
+        break;
+    case kSaveRow: std::snprintf(out, size_t(size), "%s", J("환경을 저장하고 나가요 !!")); break;
     }
     fit_cells(out, kRowCols);
 }
 
 void Init_setting(int px, int py) {
-    for (int row = 0; row <= 9; ++row)
+    for (int row = 0; row <= kLockRow; ++row)
         if (row == 6) draw_password_row();
         else draw_value(row, 110, 87);
-    draw_value(10, 213, 93);
+    draw_value(kSaveRow, 213, 93);
 }
 
 void input_data_directory() {
@@ -236,17 +246,19 @@ void choose_music_file() {
     }
 }
 
+void set_lock_item(void (*item)(int px, int py)) { g_lock_item = item; }
+
 void Set_enviroment() {
     SavedRegion bands[4] = {
         region_save(82, 82, 595, 182),
         region_save(82, 183, 595, 242),
         region_save(82, 243, 595, 302),
-        region_save(82, 303, 595, 352),
+        region_save(82, 303, 595, kBottom),
     };
-    qdbar3(85, 85, 595, 352, 109);
-    qdbar1(82, 82, 595, 352, 3, 140);
-    RowImage rows[9];
-    for (int i : {0, 1, 2, 3, 4, 5, 7, 8}) rows[i].take(i);
+    qdbar3(85, 85, 595, kBottom, 109);
+    qdbar1(82, 82, 595, kBottom, 3, 140);
+    RowImage rows[kLockRow + 1];
+    for (int i : {0, 1, 2, 3, 4, 5, 7, 8, kLockRow}) rows[i].take(i);
     uint8_t* row9 = Screen_save(kRowX, row_top(9), kRowX + kRowW - 1, row_top(9) + 21);
     // Row 6 too: its marks, one per byte, are drawn anew on a clean row after a change.
     // One line taller, as the entry bar reaches the first line of row 7.
@@ -255,17 +267,18 @@ void Set_enviroment() {
 
     int last = 0;
     for (;;) {
-        for (int i = 0; i <= 9; ++i) qdbar2(259, 103 + 22 * i, 269, 110 + 22 * i, 248);
-        qdbar2(259, 323, 269, 330, 164);
+        for (int i = 0; i <= kLockRow; ++i) qdbar2(259, 103 + 22 * i, 269, 110 + 22 * i, 248);
+        qdbar2(259, 103 + 22 * kSaveRow, 269, 110 + 22 * kSaveRow, 164);
         int r = Choice_pull_nosave(epx, epy, last, kItems);
         if (r == kChoiceEscape) break;
-        if (r < 0 || r > 10) continue;
+        if (r < 0 || r > kSaveRow) continue;
         last = r;
-        if (r == 10) {
+        if (r == kSaveRow) {
             // A file that cannot be written is said in a box; the program and the
-            // diary text in memory go on.
+            // diary text in memory go on. An encrypted diary's new password wraps
+            // its key anew.
             bool config_saved = Write_config() == 0;
-            bool user_saved = Save_password() == 0;
+            bool user_saved = Save_password() == 0 && Save_pending_password() == 0;
             if (!config_saved || !user_saved) {
                 box_semi_pro(122, 200);
                 _CW->forecolor = 15;
@@ -277,7 +290,7 @@ void Set_enviroment() {
         }
         uint8_t* marker = Screen_save(253, 96 + 22 * r, 276, 116 + 22 * r);
         qdbar2(253, 96 + 22 * r, 276, 116 + 22 * r, 90);
-        const void* img = (r <= 5 || r == 7 || r == 8) ? rows[r].fetch() : nullptr;
+        const void* img = (r <= 5 || r == 7 || r == 8 || r == kLockRow) ? rows[r].fetch() : nullptr;
         switch (r) {
         case 0: Paper_color_256(epx, epy, img); break;
         case 1: Cursor_color_256(epx, epy, img); break;
@@ -292,6 +305,14 @@ void Set_enviroment() {
             draw_value(9, 197, 75);
             input_data_directory();
             break;
+        case kLockRow:
+            // Made at once, when its questions are answered (not at 환경 저장).
+            draw_value(kLockRow, 197, 75);
+            if (g_lock_item) g_lock_item(epx, epy);
+            // the password row's marks follow where the password is kept now
+            hputimage(kRowX, row_top(6), row6);
+            draw_password_row();
+            break;
         }
         // The row anew: also covers a stored value the selector has no label for.
         if (r == 9) hputimage(kRowX, row_top(9), row9);
@@ -304,7 +325,7 @@ void Set_enviroment() {
         farfree(marker);
     }
     // The row images go first: the bands cover them.
-    for (int i : {0, 1, 2, 3, 4, 5, 7, 8}) region_restore(rows[i].saved);
+    for (int i : {0, 1, 2, 3, 4, 5, 7, 8, kLockRow}) region_restore(rows[i].saved);
     farfree(row9);
     farfree(row6);
     for (auto& b : bands) region_restore(b);

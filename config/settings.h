@@ -3,7 +3,7 @@
 
 // The settings screen, from the main menu.
 void Set_enviroment();
-// Draws the value texts of all eleven rows. The rows have fixed places: (px, py), the
+// Draws the value texts of all twelve rows. The rows have fixed places: (px, py), the
 // screen's place as the menu keeps it, is not read.
 void Init_setting(int px, int py);
 // The diary directory dialogue of the settings screen.
@@ -11,6 +11,10 @@ void input_data_directory();
 // The music file choice of the settings screen (its value row is row 8).
 void choose_music_file();
 
-// What value row `row` (0..10) shows for the current settings, in a buffer of
+// The encrypted diary's item (the twelfth, before 환경 저장): what choosing it
+// runs, given from above (turning encryption on and off is the diary's work).
+void set_lock_item(void (*item)(int px, int py));
+
+// What value row `row` (0..11) shows for the current settings, in a buffer of
 // `size` bytes. Row 6 gives the label only; the marks follow it.
 void setting_text(int row, char* out, int size);

@@ -95,7 +95,7 @@ int run_list(const choice_pull_struct& d, int c, bool pause_on_enter, bool popup
     }
 }
 
-int clamp_count(int n) { return n > 11 ? 11 : n; }
+int clamp_count(int n) { return n > 12 ? 12 : n; }
 }  // namespace
 
 int Choice_pull(int px, int py, const choice_pull_struct& choice_data) {

@@ -8,8 +8,8 @@
 #include "platform/host.h"
 
 struct choice_pull_struct {
-    int16_t number;          // items in use, 1 to 11
-    const char* string[11];  // Johab labels, at most 17 bytes each
+    int16_t number;          // items in use, 1 to 12
+    const char* string[12];  // Johab labels, at most 17 bytes each
 };
 
 // Which entry of the day (a caller takes a copy and sets its `number`), and the
