@@ -201,7 +201,7 @@ int search_main(const Context& c, const std::vector<std::string>& args) {
 
 bool is_command(const char* w) {
     return w && (std::strcmp(w, "search") == 0 || std::strcmp(w, "export") == 0 || std::strcmp(w, "import") == 0 ||
-                 std::strcmp(w, "encrypt") == 0 || std::strcmp(w, "decrypt") == 0 ||
+                 std::strcmp(w, "encrypt") == 0 || std::strcmp(w, "decrypt") == 0 || std::strcmp(w, "recover") == 0 ||
                  std::strcmp(w, "stats") == 0 || std::strcmp(w, "calendar") == 0 || std::strcmp(w, "anniversary") == 0);
 }
 
@@ -236,6 +236,7 @@ int run(const std::vector<std::string>& argv, const std::string& default_home, F
     c.command = cmd;
     if (cmd == "encrypt") return encrypt_main(c, args);
     if (cmd == "decrypt") return decrypt_main(c, args);
+    if (cmd == "recover") return recover_main(c, args);
     if (cmd == "search") return search_main(c, args);
     if (cmd == "export") return export_main(c, args);
     if (cmd == "import") return import_main(c, args);

@@ -49,5 +49,6 @@ const crypto::Secret& typed_password();
 
 int encrypt_main(const Context& c, const std::vector<std::string>& args);
 int decrypt_main(const Context& c, const std::vector<std::string>& args);
+int recover_main(const Context& c, const std::vector<std::string>& args);
 int stats_main(const Context& c, const std::vector<std::string>& args);
 }  // namespace cli

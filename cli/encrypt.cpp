@@ -32,6 +32,14 @@ constexpr const char* kDecryptHelp =
     "Exit status: 0 done, 1 not encrypted or files that could not be opened (named; the\n"
     "key file stays), 2 bad arguments or a wrong password (nothing changed).\n";
 
+constexpr const char* kRecoverHelp =
+    "Usage: marubyeol recover [--home DIR] [--password-stdin]\n"
+    "For a lost password of an encrypted diary: asks the recovery key that encrypt\n"
+    "printed (letter case, blanks and dashes do not matter), then a new password\n"
+    "(twice on the terminal; with --password-stdin the recovery key is the first line\n"
+    "of standard input and the new password the second). No entry is rewritten.\n"
+    "Exit status: 0 done, 1 not encrypted, 2 bad arguments or a wrong recovery key.\n";
+
 void report(const Context& c, const sealing::Result& r, const char* verb) {
     for (const std::string& p : r.damaged)
         std::fprintf(c.err, "marubyeol %s: %s does not open (damaged or moved); left as it is\n", c.command.c_str(),
@@ -150,6 +158,56 @@ int encrypt_main(const Context& c, const std::vector<std::string>& args) {
     report(c, r, "Sealed");
     if (!r.error.empty() && r.files == 0) return 2;
     return r.done ? 0 : 1;
+}
+
+int recover_main(const Context& c, const std::vector<std::string>& args) {
+    ParsedArgs a;
+    if (!parse_args(args, {}, "recover", c.err, a)) return 2;
+    if (a.help) {
+        std::fputs(kRecoverHelp, c.out);
+        return 0;
+    }
+    if (!a.operands.empty()) {
+        std::fputs("marubyeol recover: no words are taken (see --help)\n", c.err);
+        return 2;
+    }
+    if (!dos::is_directory(c.home.c_str()) || !dos::change_dir(c.home.c_str())) {
+        std::fprintf(c.err, "marubyeol recover: no diary home at %s\n", c.home.c_str());
+        return 2;
+    }
+    if (dos::lock_dir(".") == dos::Lock::InUse) {
+        std::fprintf(c.err, "marubyeol recover: the diary in %s is open in the program; close it first\n",
+                     c.home.c_str());
+        return 2;
+    }
+    if (!vault::encrypted()) {
+        std::fputs("marubyeol recover: the diary is not encrypted\n", c.err);
+        return 1;
+    }
+    crypto::Secret typed;
+    std::string error;
+    if (!passphrase::read(c.password_stdin, "Recovery key: ", typed, error)) {
+        std::fprintf(c.err, "marubyeol recover: %s\n", error.c_str());
+        return 2;
+    }
+    const vault::Unlock u = vault::unlock_recovery(std::string(typed.view()));
+    if (u != vault::Unlock::Ok) {
+        std::fprintf(c.err, "marubyeol recover: %s; nothing was changed\n",
+                     u == vault::Unlock::Wrong ? "the recovery key does not open the diary" : vault::describe(u));
+        return 2;
+    }
+    crypto::Secret password;
+    if (!new_password(c, " (up to 64 bytes)", crypto::kMaxPassword, password)) return 2;
+    if (password.empty()) {
+        std::fputs("marubyeol recover: an empty password seals nothing; give one\n", c.err);
+        return 2;
+    }
+    if (vault::change_password(password) != 0) {
+        std::fputs("marubyeol recover: cannot write the key file diary.key\n", c.err);
+        return 2;
+    }
+    std::fputs("The diary's new password is set.\n", c.out);
+    return 0;
 }
 
 int decrypt_main(const Context& c, const std::vector<std::string>& args) {

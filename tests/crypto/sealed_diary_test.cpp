@@ -135,6 +135,30 @@ TEST(SealedDiary, ANewPasswordIsAskedWhereThereIsNoneAndALongOneIsShortenedAtDec
     EXPECT_EQ(read_file(home + "/yatop.kor").substr(17), std::string("short1\0\0\0", 9));
 }
 
+// A lost password: the recovery key sets a new one; no entry is rewritten.
+TEST(SealedDiary, TheRecoveryKeySetsANewPassword) {
+    const std::string home = sealed_home();
+    Cmd on = marubyeol("encrypt --home " + home + " --password-stdin" + kFast, "dal9\n");
+    ASSERT_EQ(on.code, 0) << on.err;
+    const std::string recovery = on.out.substr(on.out.find("\n    ") + 5, 39);
+    const auto before = files(home);
+    std::string wrong = recovery;
+    wrong[0] = wrong[0] == 'A' ? 'B' : 'A';
+    EXPECT_EQ(marubyeol("recover --home " + home + " --password-stdin", wrong + "\nnew pass\n").code, 2);
+    EXPECT_EQ(files(home), before);
+    std::string typed;
+    for (char ch : recovery) typed += ch == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(ch)));
+    Cmd r = marubyeol("recover --home " + home + " --password-stdin", typed + "\nnew pass\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(marubyeol("search --home " + home + " --password-stdin 바다", "dal9\n").code, 2);
+    EXPECT_EQ(marubyeol("search --home " + home + " --password-stdin 바다", "new pass\n").code, 0);
+    auto after = files(home);
+    for (auto& [path, bytes] : before) {
+        if (path == "diary.key") continue;
+        EXPECT_EQ(after[path], bytes) << path;
+    }
+}
+
 // docs/encryption.md says how to open the diary without this program; a script
 // that follows it with libsodium alone opens what the program sealed.
 TEST(SealedDiary, TheDocumentedFormatOpensWithLibsodiumAlone) {
