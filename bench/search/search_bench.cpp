@@ -1,6 +1,7 @@
 // Search, export and import on a ten-year diary: three entries a day from 1990 to
 // 1999 (10,956 files) of ten to twenty Korean lines each: words of random
-// syllables, with now and then one of a few common words.
+// syllables, with now and then one of a few common words. The same diary sealed
+// (encryption on) beside it, and the key derivation each start of it costs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -19,7 +20,10 @@
 #include "config/records.h"
 #include "diary/entry.h"
 #include "diary/search.h"
+#include "platform/crypto.h"
+#include "platform/dos.h"
 #include "platform/johab.h"
+#include "platform/vault.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -176,6 +180,77 @@ void BM_LoadAll(benchmark::State& state) {
         for (auto& r : refs) benchmark::DoNotOptimize(entry_read_path(r.path, e));
 }
 BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond);
+// ---- The same diary sealed ----
+
+std::string g_sealed;
+crypto::Secret g_key;
+const char kPassword[] = "bench password";
+
+// The diary's files sealed into a second home, with its key file (the default
+// key derivation limits, as `marubyeol encrypt` writes them).
+const std::string& sealed_diary() {
+    if (!g_sealed.empty()) return g_sealed;
+    const std::string plain = diary();
+    std::filesystem::current_path(plain);
+    const auto refs = list_entries();
+    g_sealed = testing_support::fresh_home();
+    crypto::KeyFile k;
+    crypto::Secret recovery, password(kPassword, sizeof kPassword - 1);
+    crypto::create(password, crypto::default_limits(), k, g_key, recovery);
+    k.state = crypto::State::On;
+    vault::save(k);
+    for (const EntryRef& r : refs) {
+        const std::string name = std::filesystem::path(r.path).filename();
+        std::string bytes;
+        dos::read_path(plain + "/" + r.path, bytes);
+        std::ofstream(g_sealed + "/" + r.path, std::ios::binary) << crypto::seal(g_key, name, bytes);
+    }
+    return g_sealed;
+}
+
+// Holds the diary's key while a sealed benchmark runs.
+struct Holding {
+    Holding() { crypto::hold(crypto::Secret(g_key.data(), g_key.size()), crypto::State::On); }
+    ~Holding() { crypto::forget(); }
+};
+
+void BM_SearchSealedWarm(benchmark::State& state, const char* query) {
+    std::filesystem::current_path(sealed_diary());
+    Holding key;
+    search_once(state, query);  // the first, untimed
+    for (auto _ : state) search_once(state, query);
+    state.counters["files"] = double(list_entries().size());
+}
+BENCHMARK_CAPTURE(BM_SearchSealedWarm, word, "바다를")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchSealedWarm, nothing, "없는말")->Unit(benchmark::kMillisecond);
+
+void BM_ExportMarkdownSealed(benchmark::State& state) {
+    std::string home = sealed_diary();
+    std::string out = home + "/../bench-export-sealed.md";
+    Holding key;
+    for (auto _ : state) {
+        int rc = cli::run({"export", "--format", "md", "-o", out}, home, null_out(), stderr);
+        if (rc != 0) state.SkipWithError("export failed");
+    }
+    state.counters["MB"] = double(std::filesystem::file_size(out)) / 1e6;
+    std::filesystem::remove(out);
+}
+BENCHMARK(BM_ExportMarkdownSealed)->Unit(benchmark::kMillisecond);
+
+// The key derivation of a start or a command on the sealed diary (Argon2id at
+// the limits the key file holds), and the unwrapping of the key.
+void BM_KeyDerivation(benchmark::State& state) {
+    std::filesystem::current_path(sealed_diary());
+    crypto::Secret password(kPassword, sizeof kPassword - 1);
+    for (auto _ : state) {
+        if (vault::unlock(password) != vault::Unlock::Ok) state.SkipWithError("unlock failed");
+        crypto::forget();
+    }
+    const crypto::Limits l = crypto::default_limits();
+    state.counters["ops"] = double(l.ops);
+    state.counters["MiB"] = double(l.mem >> 20);
+}
+BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 BENCHMARK_MAIN();
