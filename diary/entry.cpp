@@ -243,9 +243,17 @@ int SaveNewMaru(const char* path, const Page& page) {
 
 int LoadNewMaru(const char* path, Page& page) {
     EntryFile e;
-    if (entry_read(path, e) == kEntryOk) {
+    const int r = entry_read(path, e);
+    if (r == kEntryOk) {
         page.set(e);
         return 0;
+    }
+    if (r == kEntryDamaged) {
+        // a sealed entry that does not open is named, and left as it is
+        std::string p(path);
+        const std::string what = "Entry " + p.substr(p.find_last_of("/\\") + 1) + " does not open.";
+        file_error_box(what.c_str(), J("  잠근 일기가 망가졌어요. 파일은 그대로 둬요."));
+        return -1;
     }
     file_error_box("Error opening file.", J("  일기를 읽지 못했습니다. 글은 그대로 있어요."));
     return -1;

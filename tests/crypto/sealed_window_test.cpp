@@ -100,4 +100,28 @@ TEST(SealedDiaryWindow, ADeleteMovesSealedEntriesDown) {
     EXPECT_FALSE(dos::exists(entry_path(1997, 3, 5, 4).c_str()));
     crypto::forget();
 }
+// The calendar's view of a sealed entry that does not open names it in a box and
+// leaves the file as it is.
+TEST(SealedDiaryWindow, ADamagedSealedEntryIsNamedNotShown) {
+    testing_support::fresh_home();
+    Default_config();
+    crypto::KeyFile k;
+    crypto::Secret key, rc, pw("p", 1);
+    ASSERT_TRUE(crypto::create(pw, crypto::minimum_limits(), k, key, rc));
+    crypto::hold(std::move(key), crypto::State::On);
+    EntryFile e;
+    e.lines = {"a line"};
+    const std::string path = entry_path(1997, 3, 5, 1);
+    ASSERT_EQ(entry_write(path.c_str(), e), kEntryOk);
+    std::string bytes = read_file(path);
+    bytes[40] = char(bytes[40] ^ 1);
+    write_file(path, bytes);
+    Page page;
+    testing_support::keys("{shot sealed_damaged_entry}{Enter}");
+    EXPECT_EQ(LoadNewMaru(path.c_str(), page), -1);
+    EXPECT_EQ(testing_support::host().pending(), 0u);
+    EXPECT_EQ(read_file(path), bytes);
+    crypto::forget();
+}
+
 }  // namespace
