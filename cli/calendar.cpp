@@ -15,6 +15,7 @@
 #include "cli/json.h"
 #include "diary/entry.h"
 #include "platform/dos.h"
+#include "platform/vault.h"
 #include "platform/johab.h"
 
 namespace cli {
@@ -176,6 +177,8 @@ int calendar_main(const Context& c, const std::vector<std::string>& args) {
     }
     // the diary home is optional: without one there are no entries and no anniversaries
     const bool home = dos::is_directory(c.home.c_str()) && enter_home(c, false);
+    // an encrypted home that the password did not open shows nothing of it
+    if (!home && dos::is_directory(c.home.c_str()) && vault::encrypted()) return 2;
     Anniversaries anniversaries;
     if (home) {
         anniversaries = load_anniversaries();

@@ -70,8 +70,12 @@ TEST(SealedDiary, EncryptLeavesNoTextAnywhereAndDecryptGivesItBack) {
     Cmd x = marubyeol("export --home " + home + " --password-stdin --format md", "dal9\n");
     EXPECT_EQ(x.code, 0) << x.err;
     EXPECT_EQ(x.out, export_plain.out);
-    for (const char* cmd : {"search 바다", "export --format md", "decrypt", "stats"}) {
-        Cmd w = marubyeol(std::string(cmd) + " --home " + home + " --password-stdin", "dal8\n");
+    write_file(home + "-note.txt", "a note to import\n");
+    for (const std::string& cmd : {std::string("search 바다"), std::string("export --format md"), std::string("decrypt"),
+                                   std::string("stats"), std::string("calendar 1997 3"),
+                                   std::string("anniversary add 03-05 birthday"),
+                                   "import --date 2001-01-03 " + home + "-note.txt"}) {
+        Cmd w = marubyeol(cmd + " --home " + home + " --password-stdin", "dal8\n");
         EXPECT_EQ(w.code, 2) << cmd;
         EXPECT_NE(w.err.find("wrong password"), std::string::npos) << cmd << ": " << w.err;
         EXPECT_EQ(w.out, "") << cmd;
