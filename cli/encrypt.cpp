@@ -89,12 +89,16 @@ int encrypt_main(const Context& c, const std::vector<std::string>& args) {
         return 2;
     }
     crypto::Limits l = crypto::default_limits();
-    char* end = nullptr;
-    if (a.has("--kdf-ops")) l.ops = std::strtoull(a.value("--kdf-ops").c_str(), &end, 10);
-    if (end && *end) l.ops = 0;
-    end = nullptr;
-    if (a.has("--kdf-mib")) l.mem = std::strtoull(a.value("--kdf-mib").c_str(), &end, 10) << 20;
-    if (end && *end) l.mem = 0;
+    // a number, whole; anything else gives 0, which is refused below
+    auto number = [&](const char* option, uint64_t fallback) -> uint64_t {
+        if (!a.has(option)) return fallback;
+        const std::string v = a.value(option);
+        char* end = nullptr;
+        const uint64_t n = std::strtoull(v.c_str(), &end, 10);
+        return v.empty() || *end || v[0] == '-' ? 0 : n;
+    };
+    l.ops = number("--kdf-ops", l.ops);
+    l.mem = number("--kdf-mib", l.mem >> 20) << 20;
     const crypto::Limits lo = crypto::minimum_limits();
     if (l.ops < lo.ops || l.ops > 64 || l.mem < lo.mem || l.mem > (uint64_t(4) << 30)) {
         std::fputs("marubyeol encrypt: --kdf-ops takes 1 to 64 passes and --kdf-mib 1 to 4096 MiB\n", c.err);
