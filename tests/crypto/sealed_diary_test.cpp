@@ -62,6 +62,14 @@ TEST(SealedDiary, EncryptLeavesNoTextAnywhereAndDecryptGivesItBack) {
     EXPECT_EQ(read_file(home + "/yatop.kor").substr(17), std::string(9, '\0'));
     EXPECT_EQ(marubyeol("encrypt --home " + home + " --password-stdin" + kFast, "dal9\n").code, 1);
 
+    // A backup restored elsewhere opens with the same password.
+    const std::string restored = home + "-restored";
+    std::filesystem::create_directories(restored);
+    ASSERT_EQ(std::system(("tar -xzf " + home + "/backups/marubyeol-1997-03-05.tar.gz -C " + restored).c_str()), 0);
+    Cmd again = marubyeol("search --home " + restored + " --password-stdin 바다", "dal9\n");
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, search_plain.out);
+
     // With the password the commands read as before; a wrong one changes nothing.
     const auto sealed = files(home);
     Cmd s = marubyeol("search --home " + home + " --password-stdin 바다", "dal9\n");

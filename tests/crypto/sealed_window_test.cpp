@@ -54,9 +54,22 @@ TEST(SealedDiaryWindow, TurnedOnAndOffFromTheSettingsScreen) {
     EXPECT_EQ(found.code, 0) << found.err;
     EXPECT_NE(found.out.find("1997-03-08 1"), std::string::npos) << found.out;
 
-    // Off again: the password, the question; every file plain as it was.
-    ASSERT_EQ(run_harness(home, "{Enter}dal9{Enter}{Enter}" + kSettings + kLockItem + "dal9{Enter}y{Enter}" +
-                                    kQuitFromSettings,
+    // A new password from the settings screen (typed twice, saved with 환경 저장)
+    // wraps the key anew; no entry is rewritten.
+    const std::string entry_before = read_file(home + "/DATA/19970305");
+    ASSERT_EQ(run_harness(home, "{Enter}dal9{Enter}{Enter}" + kSettings + "{Down}{Down}{Down}{Down}{Down}{Down}{Enter}"
+                                    "a longer password{Enter}a longer password{Enter}{PgDn}{Enter}{Down}{Enter}",
+                          "", "--date 1997-03-08"),
+              0);
+    EXPECT_EQ(read_file(home + "/DATA/19970305"), entry_before);
+    EXPECT_EQ(run_harness(home, "{Enter}dal9{Enter}{Enter}", "", "--date 1997-03-08"), 1);
+    EXPECT_EQ(run_harness(home, "{Enter}a longer password{Enter}{Enter}{Up}{Enter}", "", "--date 1997-03-08"), 0);
+    EXPECT_EQ(marubyeol("search --home " + home + " --password-stdin 9992", "a longer password\n").code, 0);
+
+    // Off again: the password, a new one of at most 8 bytes (twice), the question;
+    // every file plain as it was.
+    ASSERT_EQ(run_harness(home, "{Enter}a longer password{Enter}{Enter}" + kSettings + kLockItem +
+                                    "a longer password{Enter}dal9{Enter}dal9{Enter}y{Enter}" + kQuitFromSettings,
                           "", "--date 1997-03-09"),
               0);
     EXPECT_FALSE(std::filesystem::exists(home + "/diary.key"));
