@@ -14,7 +14,8 @@ namespace {
 void usage(FILE* f) {
     std::fputs(
         "Usage: marubyeol [--fullscreen] [--scale N]\n"
-        "       marubyeol search|export|import ... (each with --help)\n"
+        "       marubyeol search|export|import|stats|calendar|anniversary ... (each with --help)\n"
+        "       marubyeol encrypt|decrypt|recover [--password-stdin] (each with --help)\n"
         "마루별 (Marubyeol), a Korean personal diary.\n"
         "\n"
         "  --fullscreen  start in full screen (Alt+Enter switches)\n"
