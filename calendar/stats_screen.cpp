@@ -88,7 +88,7 @@ void figures_table(const Figures& y, const Figures& all, int year) {
         ty += 17;
     }
     std::string now = std::string(J("지금 연속 ")) + number(all.current.days, J("일"));
-    if (all.current.days) now += " (" + day_text(all.current.from) + J(" 부터") + ")";
+    if (all.current.days) now += " (" + day_text(all.current.from) + J("부터") + ")";
     text(22, ty + 2, now, all.current.days ? 75 : 66);
     if (all.longest.days) {
         std::string l = std::string(J("가장 긴 연속: ")) + day_text(all.longest.from) + " ~ " + day_text(all.longest.to);

@@ -247,7 +247,7 @@ bool year_move(int scan_code, int& year, int& month, int& day) {
     case scan::PgUp:
     case scan::PgDn: {
         int y = year + (scan_code == scan::PgUp ? 1 : -1);
-        if (y < 1 || y > 9998) return true;
+        if (y < 0 || y > 9998) return true;  // year 0, as the month view reaches it
         year = y;
         if (day > get_last_day(year, month)) day = get_last_day(year, month);
         return true;
@@ -256,7 +256,7 @@ bool year_move(int scan_code, int& year, int& month, int& day) {
     }
     int y, m, d;
     korean::civil_date(s, y, m, d);
-    if (y < 1 || y > 9998) return true;
+    if (y < 0 || y > 9998) return true;
     year = y;
     month = m;
     day = d;

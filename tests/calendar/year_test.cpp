@@ -46,7 +46,9 @@ TEST(YearView, CursorMoves) {
         {2024, 2, 26, scan::Down, 2024, 3, 4},    {2025, 12, 29, scan::Down, 2026, 1, 5},
         {2026, 1, 3, scan::Up, 2025, 12, 27},     {2024, 2, 29, scan::PgUp, 2025, 2, 28},
         {2024, 2, 29, scan::PgDn, 2023, 2, 28},   {2026, 7, 9, scan::PgUp, 2027, 7, 9},
-        {9998, 5, 1, scan::PgUp, 9998, 5, 1},     {1, 1, 1, scan::Left, 1, 1, 1},
+        {9998, 5, 1, scan::PgUp, 9998, 5, 1},     {1, 1, 1, scan::Left, 0, 12, 31},
+        {0, 6, 1, scan::Right, 0, 6, 2},          {0, 1, 1, scan::Left, 0, 1, 1},  // year 0, as the month view reaches it
+        {0, 3, 1, scan::PgDn, 0, 3, 1},
     };
     for (const Case& c : cases) {
         int y = c.y, m = c.m, d = c.d;
