@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "diary/backup.h"
 #include "diary/delete_entry.h"
+#include "diary/home_files.h"
 #include "diary/import_journal.h"
 #include "diary/editor.h"
 #include "diary/entry.h"
@@ -117,12 +118,15 @@ void tidy_home(bool sealed) {
         finish_interrupted_delete();
         import_journal::finish();
     }
-    dos::remove_stale_temps(".", true);
-    // A diary directory elsewhere than directly in the home is looked through too
-    // (one in the home was, with the home's folders: a long diary is listed once).
+    // After a run that ended by quitting, the diary directory (long in a long diary)
+    // holds no temporary file of it: only the home and its other folders are looked
+    // through. The mark goes now, so that a kill of this run leaves none.
     const char* data = Return_data_directory();
     const std::string dir = *data ? dos::resolve(data) : "";
-    if (!dir.empty() && dos::real_dir(dos::dir_of(dir)) != dos::real_dir(".")) dos::remove_stale_temps(dir);
+    const bool in_home = !dir.empty() && dos::real_dir(dos::dir_of(dir)) == dos::real_dir(".");
+    const bool ended_well = dos::exists(kCleanEndFile) && dos::remove_file(kCleanEndFile) == 0;
+    dos::remove_stale_temps(".", true, ended_well && in_home ? dir.substr(dir.rfind('/') + 1) : "");
+    if (!dir.empty() && !in_home && !ended_well) dos::remove_stale_temps(dir);
 }
 }  // namespace
 
@@ -144,6 +148,7 @@ void quit_program() {
         if (!leave) return;
     }
     if (Return_playims() == 1) Off_music();
+    dos::write_file_atomic(kCleanEndFile, "", 0);
     dos::exit_program(0);
 }
 

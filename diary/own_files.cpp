@@ -22,6 +22,7 @@ const char* const kOwnNames[] = {
     kRecoveryFile,
     kRecoveryEditFile,
     kAnniversaryFile,
+    kCleanEndFile,
     crypto::kKeyFile,
     import_journal::kFile,
     kDeleteNote,

@@ -112,8 +112,8 @@ int commit_temp(int fd, const std::string& temp, const std::string& target);
 // Closes and removes a temporary file that is not wanted after all.
 void discard_temp(int fd, const std::string& temp);
 // Removes the temporary files of our naming in `dir` (and, with `subdirs`, in its
-// direct subdirectories). Returns how many were removed.
-int remove_stale_temps(const std::string& dir, bool subdirs = false);
+// direct subdirectories, but for the one named `except`). Returns how many were removed.
+int remove_stale_temps(const std::string& dir, bool subdirs = false, const std::string& except = "");
 
 // Flushes a directory, so that renames and removals in it survive a power cut.
 void sync_dir(const std::string& dir);

@@ -117,7 +117,7 @@ int write_file_atomic(const char* name, const void* data, size_t size) {
     return write_path_atomic(resolve(name), data, size);
 }
 
-int remove_stale_temps(const std::string& dir, bool subdirs) {
+int remove_stale_temps(const std::string& dir, bool subdirs, const std::string& except) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return 0;
     int removed = 0;
@@ -135,7 +135,7 @@ int remove_stale_temps(const std::string& dir, bool subdirs) {
         }
         if (temp && (type == DT_REG || type == DT_LNK)) {
             if (::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;
-        } else if (subdirs && type == DT_DIR) {
+        } else if (subdirs && type == DT_DIR && except != e->d_name) {
             below.push_back(dir + "/" + e->d_name);
         }
     }

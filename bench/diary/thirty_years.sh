@@ -2,8 +2,8 @@
 # A diary that does not slow down as it grows: a 30-year diary (two entries a day,
 # 1990 to 2019, 21,914 entries) beside a 1-year one (2019).
 #   - the start to the first month of the calendar (the harness, on a day whose
-#     backup is made), 30 years against 1 year, and the stat-family calls of a
-#     start to the menu;
+#     backup is made, after a run that ended by closing the window), 30 years
+#     against 1 year, and the stat-family calls of a start to the menu;
 #   - marubyeol export of the 30 years to Markdown, and the import of that export
 #     into an empty home (with its journal).
 # Usage: sh bench/diary/thirty_years.sh [BUILD]   (needs farm-bench, strace, python3)
@@ -38,8 +38,10 @@ done
 "$BUILD/marubyeol" import --home "$work/home30" "$work/thirty.md" >/dev/null
 "$BUILD/marubyeol" import --home "$work/home1" "$work/one.md" >/dev/null
 echo "entries: 30 years $(ls "$work/home30/DATA" | wc -l), 1 year $(ls "$work/home1/DATA" | wc -l)"
-printf '{Enter}{Right}{Down}{Enter}' >"$work/month.keys"
-printf '{Enter}' >"$work/menu.keys"
+# each run ends as a user's does, by closing the window (the calendar's first month
+# is on the screen then), so the next start follows a run that ended well
+printf '{Enter}{Right}{Down}{Enter}{Close}' >"$work/month.keys"
+printf '{Enter}{Close}' >"$work/menu.keys"
 harness() { "$BUILD/marubyeol-headless" --home "$1" --date 2019-12-15 --keys "$2" >/dev/null 2>&1 || true; }
 # the day's backup is made (and read through) before the figures
 harness "$work/home30" "$work/menu.keys"

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "common.h"
+#include "diary/home_files.h"
+#include "platform/dos.h"
 
 namespace {
 // The stat-family calls strace counted in its summary file.
@@ -67,4 +69,21 @@ TEST(Startup, StatusQueriesToTheMenuDoNotGrowWithTheDiary) {
     EXPECT_LT(calls, 1000) << "stat-family calls of a start to the menu with " << n << " entries";
     std::remove(summary.c_str());
     std::remove(keys.c_str());
+}
+
+TEST(Startup, AfterAKillTheDiaryDirectoryIsLookedThroughForTemporaryFiles) {
+    std::string h = diarytest::setup();
+    testing_support::write_ready_home(h, 0);
+    ::mkdir((h + "/DATA").c_str(), 0700);
+    // A run that quits leaves the mark; the next start takes it away.
+    ASSERT_EQ(testing_support::run_harness(h, "{Enter}{End}{Enter}", ""), 0);
+    EXPECT_TRUE(dos::exists((h + "/" + kCleanEndFile).c_str()));
+    testing_support::write_file(h + "/.mrb-a1b2c3", "a half-written settings file");
+    ASSERT_EQ(testing_support::run_harness(h, "{Enter}", ""), 3);
+    EXPECT_FALSE(dos::exists((h + "/" + kCleanEndFile).c_str()));
+    EXPECT_FALSE(dos::exists((h + "/.mrb-a1b2c3").c_str()));
+    // That run was cut short (no mark): the next start looks through the entries too.
+    testing_support::write_file(h + "/DATA/.mrb-d4e5f6", "a half-written entry");
+    ASSERT_EQ(testing_support::run_harness(h, "{Enter}", ""), 3);
+    EXPECT_FALSE(dos::exists((h + "/DATA/.mrb-d4e5f6").c_str()));
 }
