@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "config/records.h"
+#include "diary/home_files.h"
 #include "platform/dos.h"
 #include "tests/support/harness.h"
 
@@ -399,6 +400,8 @@ TEST(Backup, TheProgramSaysOnceInABoxThatTheBackupFailed) {
     ASSERT_EQ(testing_support::run_harness(home, "{Enter}{shot box}x{shot menu}{Esc}{shot again}{Up}{Enter}", shots,
                                            "--date 2026-12-23"),
               0);
+    // the mark of a run that ended by quitting is the only file more
+    EXPECT_TRUE(fs::remove(home + "/" + kCleanEndFile));
     EXPECT_EQ(tree(home), before);
     // Inside the box, the box's face; outside it after it closed, and on the next turn.
     const int x = 300, y = 262;
