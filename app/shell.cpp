@@ -120,11 +120,12 @@ void tidy_home(bool sealed) {
     }
     // After a run that ended by quitting, the diary directory (long in a long diary)
     // holds no temporary file of it: only the home and its other folders are looked
-    // through. The mark goes now, so that a kill of this run leaves none.
+    // through. The mark goes now, so that a kill of this run leaves none (in an
+    // encrypted home once the password is taken: a wrong one changes nothing).
     const char* data = Return_data_directory();
     const std::string dir = *data ? dos::resolve(data) : "";
     const bool in_home = !dir.empty() && dos::real_dir(dos::dir_of(dir)) == dos::real_dir(".");
-    const bool ended_well = dos::exists(kCleanEndFile) && dos::remove_file(kCleanEndFile) == 0;
+    const bool ended_well = dos::exists(kCleanEndFile) && (sealed || dos::remove_file(kCleanEndFile) == 0);
     dos::remove_stale_temps(".", true, ended_well && in_home ? dir.substr(dir.rfind('/') + 1) : "");
     if (!dir.empty() && !in_home && !ended_well) dos::remove_stale_temps(dir);
 }
@@ -206,10 +207,9 @@ void run() {
         unlock_at_start();
         daily_backup();
         finish_at_start();
+        dos::remove_file(kCleanEndFile);
     } else if (asks_password(options) || (damaged && user_data.password[0]))
         Input_Password(1);
-    // A sealed journal opens only with the diary's key, held from here on.
-    import_journal::finish();
     recovery::offer();
     if (starts_music(Return_Pass_On_Off())) playboy();
 
