@@ -5,6 +5,7 @@
 #include "config/password.h"
 #include "platform/hangul.h"
 #include "platform/hinput.h"
+#include "platform/palette.h"
 #include "ui/boxes.h"
 
 namespace app {
@@ -19,7 +20,7 @@ struct Box {
         hwindowpxy(0, 0, 800, 600);
         under = region_save(kX, kY, kX + 395, kY + 68);
         box_semi_pro(kX, kY);
-        _CW->forecolor = 15;
+        _CW->forecolor = colour::white;
         box_line(kX, kY, 0, l0);
         box_line(kX, kY, 1, l1);
         box_line(kX, kY, 2, l2);
@@ -55,7 +56,7 @@ void password_box(const char* l0, const char* l1, const char* label, char* buf, 
     const int x = kX + 9 + 8 * int(std::strlen(label));
     const int marks = (kX + 395 - 12 - x) / 8;
     install_empty_hooks();
-    _CW->backcolor = 126;
+    _CW->backcolor = colour::field;
     const int hangul = _hangulmode;
     _hangulmode = 0;
     masked_entry_n(buf, max, marks < max ? marks : max, x, kY + 9 + 17 * 2);

@@ -40,7 +40,7 @@ bool offer_key_file(bool missing) {
     const char* what = missing ? J("  열쇠 파일(diary.key)이 없어요.") : J("  열쇠 파일(diary.key)이 망가졌어요.");
     if (!backup::newest_with("", crypto::kKeyFile, whole, bytes, archive)) return false;
     char ask[64];
-    std::snprintf(ask, sizeof ask, J("  %.10s 백업의 것으로 되살릴까요? (Y/N)"), archive.c_str() + 10);
+    std::snprintf(ask, sizeof ask, JF("  %.10s 백업의 것으로 되살릴까요? (Y/N)", archive.c_str() + 10));
     if (!ask_box(what, ask, J("  (잠근 일기는 열쇠 파일로만 열려요)"), true)) return false;
     return dos::write_file_atomic(crypto::kKeyFile, bytes.data(), bytes.size()) == 0;
 }
@@ -104,12 +104,12 @@ void turn_on() {
     });
     char done[96];
     if (r.done) {
-        std::snprintf(done, sizeof done, J("  일기를 잠갔어요. (파일 %zu개, 백업 %zu개)"), r.files, r.archives);
+        std::snprintf(done, sizeof done, JF("  일기를 잠갔어요. (파일 %zu개, 백업 %zu개)", r.files, r.archives));
         ask_box(done, J("  이제 시작할 때마다 암호를 물어요."), J("  아무 키나 누르세요."), false);
     } else if (!r.error.empty() && !crypto::holding()) {
         ask_box(J("  일기를 잠그지 못했어요."), J("  (디스크나 메모리를 보세요)"), J("  아무 키나 누르세요."), false);
     } else {
-        std::snprintf(done, sizeof done, J("  못 잠근 파일이 %zu개 있어요."), r.damaged.size() + r.failed.size());
+        std::snprintf(done, sizeof done, JF("  못 잠근 파일이 %zu개 있어요.", r.damaged.size() + r.failed.size()));
         ask_box(done, J("  다음에 시작할 때 마저 잠가요."), J("  아무 키나 누르세요."), false);
     }
 }
@@ -146,10 +146,10 @@ void turn_off() {
     crypto::wipe(kept.data(), kept.size());
     char done[96];
     if (r.done) {
-        std::snprintf(done, sizeof done, J("  잠금을 풀었어요. (파일 %zu개, 백업 %zu개)"), r.files, r.archives);
+        std::snprintf(done, sizeof done, JF("  잠금을 풀었어요. (파일 %zu개, 백업 %zu개)", r.files, r.archives));
         ask_box(done, J("  암호는 사용자 파일에 다시 두었어요."), J("  아무 키나 누르세요."), false);
     } else {
-        std::snprintf(done, sizeof done, J("  열지 못한 파일이 %zu개 있어요."), r.damaged.size() + r.failed.size());
+        std::snprintf(done, sizeof done, JF("  열지 못한 파일이 %zu개 있어요.", r.damaged.size() + r.failed.size()));
         ask_box(done, J("  그 파일들 때문에 잠금은 그대로 둘게요."), J("  아무 키나 누르세요."), false);
     }
 }

@@ -27,6 +27,7 @@
 #include "platform/host.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
+#include "platform/palette.h"
 #include "platform/xms.h"
 #include "sound/effects.h"
 #include "sound/player.h"
@@ -239,8 +240,8 @@ void run() {
                 page_template::fill(current_page, y, m, d);
             }
             newedit();
-            qdbar1(377, 8, 623, 129, 10, 171);
-            qdbar1(383, 14, 617, 123, 4, 164);
+            qdbar1(377, 8, 623, 129, 10, colour::window_frame);
+            qdbar1(383, 14, 617, 123, 4, colour::frame);
             ani_eye_back(388, 19);
             break;
         case 11:

@@ -47,7 +47,7 @@ void check_user_file() {
     if (backup::newest_with("", "yatop.kor", user_whole, user, archive)) {
         // "marubyeol-YYYY-MM-DD.tar.gz"
         char ask[64];
-        std::snprintf(ask, sizeof ask, J("  %.10s 백업의 것으로 되살릴까요? (Y/N)"), archive.c_str() + 10);
+        std::snprintf(ask, sizeof ask, JF("  %.10s 백업의 것으로 되살릴까요? (Y/N)", archive.c_str() + 10));
         if (ask_box(what, ask, J("  (일기는 그대로 있어요)"), true)) {
             std::string settings, same;
             auto settings_whole = [](const std::string& b) { return Settings_record_whole(b.data(), b.size()); };

@@ -20,6 +20,7 @@
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "platform/palette.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
 #include "ui/scenery.h"
@@ -52,7 +53,7 @@ bool keep_edit_aside(const std::string& stem, const Page& page) {
     whole_screen();
     box_pro(200, 200);
     if (!name.empty()) {
-        hprintf(J("  글을 %s 로 옮겼어요."), name.c_str());
+        hprintf(JF("  글을 %s 로 옮겼어요.", name.c_str()));
         any_key();
         return true;
     }
@@ -125,10 +126,10 @@ long choose_entry(long file, Command command, bool* listed = nullptr) {
     }
     switch (command) {
     case Command::View:
-        hprintf(J("     %d 개를 썼군요. "), n);
+        hprintf(JF("     %d 개를 썼군요. ", n));
         hputs(n > 5 ? J(" 일기를 자제하시는게...") : J("    *^-~*  WINK !! "));
         break;
-    case Command::Delete: hprintf(J("     %d 개를 썼군요. 어떤걸 삭제할꺼죠?"), n); break;
+    case Command::Delete: hprintf(JF("     %d 개를 썼군요. 어떤걸 삭제할꺼죠?", n)); break;
     case Command::Export: hputs(J("  이중에 어떤걸 텍스트로 저장할래요? ")); break;
     case Command::Amend: hputs(J("     내용을 수정(추가)할 일기를 고르세요. ")); break;
     }
@@ -179,7 +180,7 @@ void Dragon_Master(long file) {
     long chosen = choose_entry(file, Command::Delete);
     if (chosen < 0) return;
     const int fore = _CW->forecolor;
-    _CW->forecolor = 69;
+    _CW->forecolor = colour::archive_text;
     uint8_t* under = Screen_save(100, 100, 495, 168);
     box_pro(100, 100);
     hputs(J("  정말로 삭제해도 됩니까 ?? "));
@@ -206,7 +207,7 @@ void Bark_Master(long file) {
     long chosen = choose_entry(file, Command::Export);
     if (chosen < 0) return;
     const int fore = _CW->forecolor;
-    _CW->forecolor = 69;
+    _CW->forecolor = colour::archive_text;
     Page page;
     if (LoadNewMaru(path_of(chosen).c_str(), page) != 0) {
         _CW->forecolor = fore;
@@ -219,7 +220,7 @@ void Bark_Master(long file) {
         whole_screen();
         uint8_t* under = Screen_save(100, 100, 495, 168);
         box_pro(100, 100);
-        hprintf(J("  %s.TXT 로 저장되었네요."), name.c_str());
+        hprintf(JF("  %s.TXT 로 저장되었네요.", name.c_str()));
         wait(10);
         hputimage(100, 100, under);
         farfree(under);
@@ -271,7 +272,7 @@ int save_under_name(const Page& page) {
     uint8_t* under = Screen_save(200, 300, 595, 368);
     box_semi_pro(200, 300);
     hsetoutputmode(_putfont16);
-    _CW->backcolor = 126;
+    _CW->backcolor = colour::field;
     const char* blank = "                                               ";  // 47 spaces
     hputspxy(209, 309, J("  하루에 9개밖에 저장이 안되요.                "));
     hputspxy(209, 326, J("  다른날자로 저장하세요.                       "));

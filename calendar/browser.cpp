@@ -23,6 +23,7 @@
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
 #include "ui/boxes.h"
+#include "platform/palette.h"
 #include "platform/xms.h"
 #include "ui/choice.h"
 #include "ui/scenery.h"
@@ -183,7 +184,7 @@ int Choice(int one, int two) {
     whole_screen();
     uint8_t* under = Screen_save(100, 100, 495, 168);
     box_pro(100, 100);
-    hprintf(J("  앗! 날자가 겹쳐요~  -_-;    %d일?  %d일?"), one, two);
+    hprintf(JF("  앗! 날자가 겹쳐요~  -_-;    %d일?  %d일?", one, two));
     char item[2][32];
     std::snprintf(item[0], sizeof item[0], "  %d%s", one, J(" 일꺼 선택."));
     std::snprintf(item[1], sizeof item[1], "  %d%s", two, J(" 일꺼 선택."));
@@ -412,7 +413,7 @@ void cal_main(int px, int py) {
         // In the place and lines of the program's other file messages.
         SavedRegion under = region_save(120, 200, 515, 268);
         box_semi_pro(120, 200);
-        _CW->forecolor = 15;
+        _CW->forecolor = colour::white;
         box_line(120, 200, 0, J("  오늘 글을 디스크에 맡기지 못했어요."));
         box_line(120, 200, 1, J("  글은 메모리에 그대로 있어요."));
         box_line(120, 200, 2, J("  달력은 보기만 돼요. (아무 키나 누르세요)"));

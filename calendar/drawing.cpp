@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "platform/palette.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ namespace {
 // sixth-week day goes after a backslash to the right of the cell's own day.
 void day_number(int year, int month, int d, int x, int y, bool sixth) {
     int n = Find_Number(entry_number(year, month, d, 1));
-    if (n > 0) _CW->forecolor = 69 + n;
+    if (n > 0) _CW->forecolor = colour::count_1 - 1 + n;
     back_from(x + 5, y + 5);
     if (!sixth) {
         put_number(x + 5, y + 5, d);
@@ -62,7 +63,7 @@ void day_number(int year, int month, int d, int x, int y, bool sixth) {
         put_number(x + 29, y + 5, d);
         hputspxy(x + 21, y + 5, "\\");
     }
-    _CW->forecolor = 66;
+    _CW->forecolor = colour::cal_none;
 }
 }  // namespace
 
@@ -90,7 +91,7 @@ int show_calendar(int year, int month, int px, int py) {
     hwindowpxy(0, 0, 800, 600);
     const int hy = py + 14;
     back_from(px + 91, hy);
-    _CW->forecolor = 88;
+    _CW->forecolor = colour::cal_month;
     put_number(px + 242, hy, month);
     hgotopxy(px + 258, hy);
     for (int i = 0; i < 8; ++i) {
@@ -102,11 +103,11 @@ int show_calendar(int year, int month, int px, int py) {
         _CW->forecolor = kYearColor[i];
         put_number(px + 169 + 8 * i, hy, digits[i]);
     }
-    _CW->forecolor = 70;
+    _CW->forecolor = colour::year_label;
     hputspxy(px + 201, hy, J("년"));
 
     hwindowpxy(px + kGridDx, py + kGridDy, px + kGridDx + kGridW, py + kGridDy + kGridH);
-    _CW->forecolor = 66;
+    _CW->forecolor = colour::cal_none;
     const int last = get_last_day(year, month);
     for (int d = 1; d <= last; ++d) {
         DayCell cell = day_cell(year, month, d);
@@ -128,7 +129,7 @@ int show_calendar(int year, int month, int px, int py) {
         day_number(year, month, d, x, sixth ? 4 * kCellH : y, sixth);
     }
     draw_korean_cells(year, month, px, py);
-    _CW->forecolor = 15;
+    _CW->forecolor = colour::white;
     return last;
 }
 

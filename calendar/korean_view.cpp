@@ -12,6 +12,7 @@
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "platform/palette.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
@@ -192,14 +193,14 @@ bool ask_name(std::string& utf8) {
     hwindowpxy(0, 0, 800, 600);
     SavedRegion under = region_save(150, 250, 490, 298);
     const int mode = _hangulmode;
-    hsolidbarpxy(150, 250, 490, 298, 244);
-    qdbar1(150, 250, 490, 298, 4, 164);
-    qdbar2(155, 255, 485, 273, 247);
-    _CW->backcolor = 244;
+    hsolidbarpxy(150, 250, 490, 298, colour::dialog_fill);
+    qdbar1(150, 250, 490, 298, 4, colour::frame);
+    qdbar2(155, 255, 485, 273, colour::highlight_fill);
+    _CW->backcolor = colour::dialog_fill;
     clear_text(158, 257, 15, J(" 기념일 이름:"));
     clear_text(274, 257, 87, J("(Enter 저장, Esc 그만)"));
     hsetoutputmode(_putfont16);
-    _CW->forecolor = 15;
+    _CW->forecolor = colour::white;
     _hangulmode = 1;
     char name[41] = "";
     hgotopxy(158, 276);
@@ -220,7 +221,7 @@ void tell(const std::string& jb, const std::string& second = J("  (아무 키나
     hwindowpxy(0, 0, 800, 600);
     SavedRegion under = region_save(120, 200, 515, 268);
     box_semi_pro(120, 200);
-    _CW->forecolor = 15;
+    _CW->forecolor = colour::white;
     box_line(120, 200, 0, jb.c_str());
     box_line(120, 200, 1, second.c_str());
     int k = getch();

@@ -6,6 +6,7 @@
 #include "diary/weather.h"
 #include "platform/hangul.h"
 #include "platform/johab.h"
+#include "platform/palette.h"
 
 namespace {
 // The day's line under the grid: its top and its right end on the board.
@@ -40,12 +41,12 @@ void lens_marks_show(int px, int py, int weather, int mood) {
     hsetoutputmode(_putORfont16);
     int x = px + kLineRight - int(names(weather, mood).size()) * 8;
     if (weather) {
-        _CW->forecolor = 241;
+        _CW->forecolor = colour::sky_day;
         hputspxy(x, py + kLineY, weather_name(weather));
         x += int(std::string(weather_name(weather)).size()) * 8;
     }
     if (weather && mood) {
-        _CW->forecolor = 66;
+        _CW->forecolor = colour::cal_none;
         hputspxy(x, py + kLineY, J(" · "));
         x += 3 * 8;
     }

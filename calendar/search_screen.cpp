@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
+#include "platform/palette.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
 
@@ -48,15 +49,15 @@ void text(int x, int y, int color, const std::string& s) {
 bool ask_words() {
     install_empty_hooks();
     const int back = _CW->backcolor, mode = _hangulmode;
-    hsolidbarpxy(150, 250, 490, 298, 244);
+    hsolidbarpxy(150, 250, 490, 298, colour::dialog_fill);
     qdbar1(150, 250, 490, 298, 4, kFrame);
-    qdbar2(155, 255, 485, 273, 247);
-    _CW->backcolor = 244;
+    qdbar2(155, 255, 485, 273, colour::highlight_fill);
+    _CW->backcolor = colour::dialog_fill;
     hsetoutputmode(_putORfont16);
     text(158, 257, 15, J(" 찾을 말:"));
     text(242, 257, kHint, J("(Enter 찾기, Esc 그만)"));
     hsetoutputmode(_putfont16);
-    _CW->forecolor = 15;
+    _CW->forecolor = colour::white;
     _hangulmode = 1;  // Hangul first, as every prompt of the diary
     hgotopxy(158, 276);
     // new words each time, and Esc leaves, whatever key the editor last made the cancel
@@ -109,7 +110,7 @@ void draw_panel(const std::vector<SearchHit>& hits, size_t top, size_t chosen) {
     text(kLeft + 16, kTop + 12, 15, std::string(J("찾을 말: ")) + g_search.query);
     char count[64];
     if (hits.empty()) std::snprintf(count, sizeof count, "%s", J("찾지 못했어요"));
-    else std::snprintf(count, sizeof count, J("%zu개 찾았어요"), hits.size());
+    else std::snprintf(count, sizeof count, JF("%zu개 찾았어요", hits.size()));
     text(kRight - 16 - 8 * int(std::strlen(count)), kTop + 12, kDate, count);
     if (hits.empty()) {
         text(kLeft + 40, kRowsTop + 40, kLine, J("그 말이 든 일기가 없어요. 다른 말로 찾아 보세요."));

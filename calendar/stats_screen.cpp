@@ -14,6 +14,7 @@
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "platform/palette.h"
 #include "ui/boxes.h"
 
 namespace {
@@ -40,8 +41,8 @@ void right(int x, int y, const std::string& s, int colour) { text(x - width(s), 
 
 // A panel with its caption.
 void panel(int x1, int y1, int x2, int y2, const std::string& caption) {
-    qdbar5(x1, y1, x2, y2, 141);
-    hsolidbarpxy(x1 + 2, y1 + 2, x2 - 2, y1 + 19, 145);
+    qdbar5(x1, y1, x2, y2, colour::board_cell);
+    hsolidbarpxy(x1 + 2, y1 + 2, x2 - 2, y1 + 19, colour::board_plaque);
     shadowed(x1 + 8, y1 + 3, caption, 88);
 }
 
@@ -110,7 +111,7 @@ void month_bars(const Figures& y, int year) {
         int v = words ? y.months[m].words : y.months[m].syllables;
         int h = top ? (v * tall + top - 1) / top : 0;
         if (h) {
-            hsolidbarpxy(x + 3, base - h + 1, x + 18, base, 71);
+            hsolidbarpxy(x + 3, base - h + 1, x + 18, base, colour::count_2);
             hvline(x + 3, base - h + 1, h, 122);   // lit edge
             hvline(x + 18, base - h + 1, h, 98);   // shaded edge
             hhline(x + 3, base - h + 1, 16, 122);
@@ -205,7 +206,7 @@ void mood_and_weather(const Figures& y, int year) {
 }
 
 void draw_band() {
-    qdbar5(12, 442, 627, 470, 145);
+    qdbar5(12, 442, 627, 470, colour::board_plaque);
     text(22, 448, J("PgUp/PgDn: 다른 해    Esc: 돌아가기"), 66);
 }
 }  // namespace
@@ -221,9 +222,9 @@ void draw_stats(int year) {
     Figures g = compute_figures(all, 0, year, now);
     const int mode = hgetoutputmode();
     hsetoutputmode(_putORfont16);
-    hsolidbarpxy(0, 0, 639, 479, 146);
-    qdbar1(0, 0, 639, 479, 4, 164);
-    qdbar5(12, 8, 627, 32, 145);
+    hsolidbarpxy(0, 0, 639, 479, colour::board_deep);
+    qdbar1(0, 0, 639, 479, 4, colour::frame);
+    qdbar5(12, 8, 627, 32, colour::board_plaque);
     shadowed(24, 12, of_year(year, J("의 일기, 숫자와 그림으로")), 88);
     figures_table(y, g, year);
     month_bars(y, year);

@@ -16,6 +16,7 @@
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "platform/palette.h"
 #include "ui/boxes.h"
 
 namespace {
@@ -96,8 +97,8 @@ void draw_cell(const YearShown& shown, int month, int day, bool cursor, bool tod
     // the frame round the cell: the cursor, today, or the board
     int frame = cursor ? 75 : today ? 15 : 146;
     hsolidbarpxy(c.x - 1, c.y - 1, c.x + kYearCellW, c.y + kYearCellH, frame);
-    if (cursor && today) hsolidbarpxy(c.x - 1, c.y + kYearCellH - 2, c.x + kYearCellW, c.y + kYearCellH, 15);
-    hsolidbarpxy(c.x, c.y, c.x + kYearCellW - 1, c.y + kYearCellH - 1, cursor ? 75 : fill);
+    if (cursor && today) hsolidbarpxy(c.x - 1, c.y + kYearCellH - 2, c.x + kYearCellW, c.y + kYearCellH, colour::white);
+    hsolidbarpxy(c.x, c.y, c.x + kYearCellW - 1, c.y + kYearCellH - 1, cursor ? colour::count_6 : fill);
     if (cursor) hsolidbarpxy(c.x + 1, c.y + 1, c.x + kYearCellW - 2, c.y + kYearCellH - 2, fill);
     // a public holiday: a red corner; an anniversary: a pink one below
     if (notes.holiday())
@@ -113,7 +114,7 @@ void draw_month(const YearShown& shown, int month, int cur_m, int cur_d, const s
     const YearDays& d = shown.days;
     int col = (month - 1) % 4, row = (month - 1) / 4;
     int x0 = kLeft + col * kMonthDx, y0 = kTop + row * kMonthDy;
-    hsolidbarpxy(x0 - 2, y0, x0 + 7 * kPitchX + 1, y0 + kCellsDy + 6 * kPitchY, 146);
+    hsolidbarpxy(x0 - 2, y0, x0 + 7 * kPitchX + 1, y0 + kCellsDy + 6 * kPitchY, colour::board_deep);
     char name[16];
     std::snprintf(name, sizeof name, "%d%s", month, J("월"));
     int w = int(std::string(name).size()) * 8;
@@ -126,7 +127,7 @@ void draw_month(const YearShown& shown, int month, int cur_m, int cur_d, const s
 }
 
 void draw_title(int year) {
-    qdbar5(12, 8, 627, 32, 145);
+    qdbar5(12, 8, 627, 32, colour::board_plaque);
     int digits[4] = {year / 1000 % 10, year / 100 % 10, year / 10 % 10, year % 10};
     for (int i = 0; i < 4; ++i) {
         char s[2] = {char('0' + digits[i]), 0};
@@ -152,7 +153,7 @@ void draw_title(int year) {
         }
     } else {
         for (int n = 0; n <= 9; ++n) {
-            hsolidbarpxy(x, 14, x + 9, 25, n ? 69 + n : 141);
+            hsolidbarpxy(x, 14, x + 9, 25, n ? colour::count_1 - 1 + n : colour::board_cell);
             char s[2] = {char('0' + n), 0};
             text(x + 12, 12, s, n ? 69 + n : 66);
             x += 24;
@@ -164,7 +165,7 @@ constexpr const char* kHint = J("S:통계  F1:도움말");
 
 void draw_band(const YearShown& shown, int month, int day) {
     const YearDays& d = shown.days;
-    qdbar5(12, kBandY - 2, 627, kBandY + 26, 145);
+    qdbar5(12, kBandY - 2, 627, kBandY + 26, colour::board_plaque);
     char s[64];
     std::snprintf(s, sizeof s, "%d%s %d%s %d%s (%s)", d.year, J("년"), month, J("월"), day, J("일"),
                   kWeekday[zeller(d.year, month, day)]);
@@ -209,8 +210,8 @@ void draw_band(const YearShown& shown, int month, int day) {
 void draw_all(const YearShown& d, int month, int day) {
     struct date today;
     getdate(&today);
-    hsolidbarpxy(0, 0, 639, 479, 146);
-    qdbar1(0, 0, 639, 479, 4, 164);
+    hsolidbarpxy(0, 0, 639, 479, colour::board_deep);
+    qdbar1(0, 0, 639, 479, 4, colour::frame);
     draw_title(d.days.year);
     for (int m = 1; m <= 12; ++m) draw_month(d, m, month, day, today);
     draw_band(d, month, day);

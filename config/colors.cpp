@@ -9,6 +9,7 @@
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "platform/palette.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
 
@@ -35,7 +36,7 @@ struct Bands {
 // as the 8-bit pixel takes it.
 void draw_table(bool paper, int frame) {
     const int X = temp_win_x, Y = temp_win_y;
-    qdbar1(X - 6, Y - 6, X + 488, Y + 296, frame, 164);
+    qdbar1(X - 6, Y - 6, X + 488, Y + 296, frame, colour::frame);
     hwindowpxy(X, Y, X + 480, Y + 288);
     const int paper_colour = Return_paper_color();
     const int mode = hgetoutputmode();
@@ -58,8 +59,8 @@ void draw_table(bool paper, int frame) {
         }
     hsetoutputmode(mode);
     hwindowpxy(0, 0, 800, 600);
-    _CW->forecolor = 15;
-    qdbar6(X + 350, Y - 25, X + 480, Y - 5, 136);
+    _CW->forecolor = colour::white;
+    qdbar6(X + 350, Y - 25, X + 480, Y - 5, colour::picker_title);
     hputspxy(X + 353, Y - 22, J("   색  상  표 "));
 }
 

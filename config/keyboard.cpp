@@ -4,6 +4,7 @@
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "platform/palette.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
 
@@ -85,11 +86,11 @@ void View_Font(int px, int py, const void* screen) {
     static hanfont_t* const* const fonts[6] = {&_han8gd2, &_han8gd3, &_han8gd1, &_han8gs1, &_han8md1, &_han8md2};
     SavedRegion under = region_save(200, 240, 560, 370);
     storehanfont();
-    hsolidbarpxy(200, 240, 560, 370, 161);
-    qdbar1(200, 240, 560, 370, 4, 133);
-    _CW->forecolor = 94;
+    hsolidbarpxy(200, 240, 560, 370, colour::preview);
+    qdbar1(200, 240, 560, 370, 4, colour::panel_violet);
+    _CW->forecolor = colour::preview_number;
     for (int i = 1; i <= 6; ++i) hprintfxy(28, 16 + i, "%d", i);
-    _CW->forecolor = 15;
+    _CW->forecolor = colour::white;
     for (int i = 1; i <= 6; ++i) {
         registerhanfont(*fonts[i - 1]);
         hputsxy(29, 16 + i, J("  빨랑 내돈 백원 갚어 이지지배야 ~  "));

@@ -12,6 +12,7 @@
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "platform/palette.h"
 #include "platform/vault.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
@@ -138,10 +139,10 @@ void Input_Password(int mode) {
     const bool sealed = vault::encrypted();
     for (;;) {
         char typed[crypto::kMaxPassword + 1] = {};
-        qdbar3(137, 160, 537, 360, 197);
-        qdbar1(137, 160, 537, 360, 3, 134);
-        _CW->backcolor = 198;
-        qdbar6(147, 195, 527, 219, 198);
+        qdbar3(137, 160, 537, 360, colour::button);
+        qdbar1(137, 160, 537, 360, 3, colour::dialog);
+        _CW->backcolor = colour::prompt;
+        qdbar6(147, 195, 527, 219, colour::prompt);
         hsetoutputmode(_putfont16);
         hputspxy(157, 200, J(" 패스워드를 입력해주세요. ->                 "));
         hgotopxy(392, 200);
@@ -167,8 +168,8 @@ void Input_Password(int mode) {
         g_password.checked = true;
         chosen_sound();
         Name name;
-        hprintf(J("     방가방가~ *^-~*  %s 님 맞죠?"), name.s);
-        _CW->forecolor = 70;
+        hprintf(JF("     방가방가~ *^-~*  %s 님 맞죠?", name.s));
+        _CW->forecolor = colour::greeting_sign_off;
         hputspxy(157, 300, J("              - 달무리 -   "));
         ViewPCX256(177, 285, "NORUMI.PCX");
         any_key();
@@ -214,9 +215,9 @@ void new_password(int x, int y, const char* label, const char* again, int mark_x
 
 void First_use() {
     uint8_t* under = Screen_save(100, 120, 500, 320);
-    _CW->backcolor = 202;
-    qdbar3(100, 120, 500, 320, 197);
-    qdbar1(100, 120, 500, 320, 3, 134);
+    _CW->backcolor = colour::frame_main;
+    qdbar3(100, 120, 500, 320, colour::button);
+    qdbar1(100, 120, 500, 320, 3, colour::dialog);
     hputspxy(120, 140, J(" 안녕하세요? 일기장을 첨 쓰시는것 같은데요.  "));
 
     // An empty name with an empty password would be a record of zero bytes only,
@@ -297,9 +298,9 @@ void Change_password(int px, int py, const void* row) {
     auto show = [&](const char* text) {
         if (row) hputimage(px + 200, py + 138, row);
         hsetoutputmode(_putORfont16);
-        _CW->forecolor = 104;
+        _CW->forecolor = colour::pwlabel_shadow;
         hputspxy(px + 201, py + 146, text);
-        _CW->forecolor = 103;
+        _CW->forecolor = colour::pwlabel_text;
         hputspxy(px + 200, py + 145, text);
         hsetoutputmode(_putfont16);
         hputspxy(x, py + 145, "        ");
@@ -310,9 +311,9 @@ void Change_password(int px, int py, const void* row) {
     for (bool first_try = true;; first_try = false) {
         char first[crypto::kMaxPassword + 1] = {}, second[crypto::kMaxPassword + 1] = {};
         if (first_try && !row) {
-            _CW->forecolor = 104;
+            _CW->forecolor = colour::pwlabel_shadow;
             hputspxy(px + 201, py + 146, label);
-            _CW->forecolor = 103;
+            _CW->forecolor = colour::pwlabel_text;
             hputspxy(px + 200, py + 145, label);
             hsetoutputmode(_putfont16);
             hputspxy(x, py + 145, "        ");
@@ -334,9 +335,9 @@ void Change_password(int px, int py, const void* row) {
     }
     if (row) hputimage(px + 200, py + 138, row);
     hsetoutputmode(_putORfont16);
-    _CW->forecolor = 110;
+    _CW->forecolor = colour::panel_shadow;
     hputspxy(px + 201, py + 146, label);
-    _CW->forecolor = 87;
+    _CW->forecolor = colour::chooser_text;
     hputspxy(px + 200, py + 145, label);
     show_password_marks(x, py + 145);
     hsetoutputmode(_putORfont16);

@@ -12,6 +12,7 @@
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "platform/palette.h"
 #include "platform/vault.h"
 #include "platform/xms.h"
 #include "ui/boxes.h"
@@ -49,8 +50,8 @@ bool number_has_final(int v) {
 
 // A stored value the program has no label for.
 void unknown_value(char* out, int size, int v) {
-    std::snprintf(out, size_t(size), number_has_final(v) ? J("설정값 %d은 없는 값이어요.") : J("설정값 %d는 없는 값이어요."),
-                  v);
+    if (number_has_final(v)) std::snprintf(out, size_t(size), JF("설정값 %d은 없는 값이어요.", v));
+    else std::snprintf(out, size_t(size), JF("설정값 %d는 없는 값이어요.", v));
 }
 
 // Cuts a Johab string to at most `cols` cells without splitting a character.
@@ -74,10 +75,10 @@ void draw_value(int row, int shadow, int text) {
 }
 
 void draw_password_row() {
-    _CW->backcolor = 128;
-    _CW->forecolor = 110;
+    _CW->backcolor = colour::highlight;
+    _CW->forecolor = colour::panel_shadow;
     hputspxy(kRowX + 1, text_y(6) + 1, kPasswordLabel);
-    _CW->forecolor = 87;
+    _CW->forecolor = colour::chooser_text;
     hgotopxy(kRowX, text_y(6));
     hputs(kPasswordLabel);
     show_password_marks(hwherepx(), text_y(6));
@@ -111,15 +112,15 @@ void setting_text(int row, char* out, int size) {
     out[0] = 0;
     switch (row) {
     case 0:
-        if (in(c.paper_color, 256)) std::snprintf(out, size_t(size), J("%d 번 색깔을 종이색으로 하고... ^-^"), c.paper_color + 1);
+        if (in(c.paper_color, 256)) std::snprintf(out, size_t(size), JF("%d 번 색깔을 종이색으로 하고... ^-^", c.paper_color + 1));
         else unknown_value(out, size, c.paper_color);
         break;
     case 1:
-        if (in(c.cursor_color, 256)) std::snprintf(out, size_t(size), J("%d 번 색깔루 커서 색깔을....  "), c.cursor_color + 1);
+        if (in(c.cursor_color, 256)) std::snprintf(out, size_t(size), JF("%d 번 색깔루 커서 색깔을....  ", c.cursor_color + 1));
         else unknown_value(out, size, c.cursor_color);
         break;
     case 2:
-        if (in(c.font_color, 256)) std::snprintf(out, size_t(size), J("%d 번 색깔이 좋아요 !!"), c.font_color + 1);
+        if (in(c.font_color, 256)) std::snprintf(out, size_t(size), JF("%d 번 색깔이 좋아요 !!", c.font_color + 1));
         else unknown_value(out, size, c.font_color);
         break;
     case 3:
@@ -145,7 +146,7 @@ void setting_text(int row, char* out, int size) {
         // The file list stores this host's UTF-8 name; the screen draws Johab.
         std::string shown = johab::from_utf8(f);
         if (johab::to_utf8(shown) != f) shown = f;
-        std::snprintf(out, size_t(size), J("연주하는 파일은 %s입니다."), shown.c_str());
+        std::snprintf(out, size_t(size), JF("연주하는 파일은 %s입니다.", shown.c_str()));
         break;
     }
     case 9: field_copy(out, size_t(size), c.data_directory, sizeof c.data_directory); break;
@@ -168,12 +169,12 @@ void Init_setting(int px, int py) {
 void input_data_directory() {
     install_empty_hooks();
     const int back = _CW->backcolor;
-    _CW->backcolor = 244;
-    _CW->forecolor = 15;
+    _CW->backcolor = colour::dialog_fill;
+    _CW->forecolor = colour::white;
     uint8_t* under = Screen_save(150, 250, 470, 298);
-    hsolidbarpxy(150, 250, 470, 298, 244);
-    qdbar1(150, 250, 470, 298, 4, 164);
-    qdbar2(155, 255, 465, 273, 247);
+    hsolidbarpxy(150, 250, 470, 298, colour::dialog_fill);
+    qdbar1(150, 250, 470, 298, 4, colour::frame);
+    qdbar2(155, 255, 465, 273, colour::highlight_fill);
     hprintfpxy(158, 257, "%s", J(" 일기파일이 있는 디렉토리를 써주세요. "));
     hsetoutputmode(_putfont16);
     hgotopxy(158, 276);
@@ -198,7 +199,7 @@ void input_data_directory() {
 void say_not_taken(const char* why) {
     SavedRegion under = region_save(122, 200, 517, 268);
     box_pro(122, 200);
-    _CW->forecolor = 15;
+    _CW->forecolor = colour::white;
     hputs(why);
     any_key();
     region_restore(under);
@@ -229,7 +230,7 @@ std::string storable_name(const std::string& dir, const std::string& name) {
 
 void choose_music_file() {
     draw_value(8, 197, 75);
-    _CW->forecolor = 15;
+    _CW->forecolor = colour::white;
     std::string dir;
     const char* chosen = listman("*.ims", J("   IMS 파일여요. "), dir, 56, 115);
     if (std::strcmp(chosen, kListCancel) == 0) return;
@@ -255,8 +256,8 @@ void Set_enviroment() {
         region_save(82, 243, 595, 302),
         region_save(82, 303, 595, kBottom),
     };
-    qdbar3(85, 85, 595, kBottom, 109);
-    qdbar1(82, 82, 595, kBottom, 3, 140);
+    qdbar3(85, 85, 595, kBottom, colour::panel);
+    qdbar1(82, 82, 595, kBottom, 3, colour::highlight_rim);
     RowImage rows[kLockRow + 1];
     for (int i : {0, 1, 2, 3, 4, 5, 7, 8, kLockRow}) rows[i].take(i);
     uint8_t* row9 = Screen_save(kRowX, row_top(9), kRowX + kRowW - 1, row_top(9) + 21);
@@ -267,8 +268,8 @@ void Set_enviroment() {
 
     int last = 0;
     for (;;) {
-        for (int i = 0; i <= kLockRow; ++i) qdbar2(259, 103 + 22 * i, 269, 110 + 22 * i, 248);
-        qdbar2(259, 103 + 22 * kSaveRow, 269, 110 + 22 * kSaveRow, 164);
+        for (int i = 0; i <= kLockRow; ++i) qdbar2(259, 103 + 22 * i, 269, 110 + 22 * i, colour::marker);
+        qdbar2(259, 103 + 22 * kSaveRow, 269, 110 + 22 * kSaveRow, colour::frame);
         int r = Choice_pull_nosave(epx, epy, last, kItems);
         if (r == kChoiceEscape) break;
         if (r < 0 || r > kSaveRow) continue;
@@ -281,7 +282,7 @@ void Set_enviroment() {
             bool user_saved = Save_password() == 0 && Save_pending_password() == 0;
             if (!config_saved || !user_saved) {
                 box_semi_pro(122, 200);
-                _CW->forecolor = 15;
+                _CW->forecolor = colour::white;
                 box_line(122, 200, 1, config_saved ? J("   암호 파일을 저장하지 못했어요. (아무 키)")
                                                    : J("   설정 파일을 저장하지 못했어요. (아무 키)"));
                 any_key();
@@ -289,7 +290,7 @@ void Set_enviroment() {
             break;
         }
         uint8_t* marker = Screen_save(253, 96 + 22 * r, 276, 116 + 22 * r);
-        qdbar2(253, 96 + 22 * r, 276, 116 + 22 * r, 90);
+        qdbar2(253, 96 + 22 * r, 276, 116 + 22 * r, colour::marker_active);
         const void* img = (r <= 5 || r == 7 || r == 8 || r == kLockRow) ? rows[r].fetch() : nullptr;
         switch (r) {
         case 0: Paper_color_256(epx, epy, img); break;

@@ -10,6 +10,7 @@
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "platform/palette.h"
 #include "ui/boxes.h"
 
 namespace {
@@ -39,27 +40,27 @@ int pick(const char* title, int current, int kinds, const char* (*icon)(int), co
     };
     int result = -1;
     for (;;) {
-        qdbar2(kX, kY, kX + w, kY + h, 174);
-        qdbar1(kX + 3, kY + 3, kX + w - 3, kY + h - 3, 3, 164);
-        qdbar2(kX + 9, kY + 9, kX + w - 9, kY + 27, 134);
-        _CW->forecolor = 0;
+        qdbar2(kX, kY, kX + w, kY + h, colour::help_panel);
+        qdbar1(kX + 3, kY + 3, kX + w - 3, kY + h - 3, 3, colour::frame);
+        qdbar2(kX + 9, kY + 9, kX + w - 9, kY + 27, colour::dialog);
+        _CW->forecolor = colour::black;
         hputspxy(kX + 17, kY + 11, title);
-        _CW->forecolor = 15;
+        _CW->forecolor = colour::white;
         hputspxy(kX + 16, kY + 10, title);
-        qdbar5(kX + 9, kY + 30, kX + w - 9, kY + h - 9, 151);
+        qdbar5(kX + 9, kY + 30, kX + w - 9, kY + h - 9, colour::textpanel);
         for (int c = 0; c <= kinds; ++c) {
             int x = x_of(c);
-            hsolidbarpxy(x - 2, kY + 32, x + 25, kY + 59, c == at ? 75 : 151);
+            hsolidbarpxy(x - 2, kY + 32, x + 25, kY + 59, c == at ? colour::count_6 : colour::textpanel);
             if (const char* file = icon(c)) {
                 ViewPCX256(x, kY + 34, file);
             } else {  // not set: an empty plate
-                hsolidbarpxy(x, kY + 34, x + 23, kY + 57, 139);
-                _CW->forecolor = 66;
+                hsolidbarpxy(x, kY + 34, x + 23, kY + 57, colour::icon_1);
+                _CW->forecolor = colour::cal_none;
                 hputspxy(x + 8, kY + 38, "-");
             }
         }
         std::string label = std::to_string(at) + " " + (at ? name(at) : J("고르지 않음"));
-        _CW->forecolor = 88;
+        _CW->forecolor = colour::cal_month;
         hputspxy(kX + (w - int(label.size()) * 8) / 2, kY + 64, label.c_str());
         int key;
         {

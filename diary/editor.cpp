@@ -17,6 +17,7 @@
 #include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
+#include "platform/palette.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
 #include "ui/candidates.h"
@@ -47,18 +48,18 @@ void Date_Display() {
     hwindowpxy(0, 0, 800, 600);
     hsetoutputmode(_putORfont16);
     const int xs[3] = {506, 546, 570};
-    _CW->forecolor = 200;
+    _CW->forecolor = colour::date_shadow;
     for (int i = 0; i < 3; ++i) hprintfpxy(xs[i], 95, "%d", values[i]);
-    _CW->forecolor = 75;
+    _CW->forecolor = colour::editor_date;
     for (int i = 0; i < 3; ++i) hprintfpxy(xs[i] - 1, 94, "%d", values[i]);
     if (auto date_names = g_editor.hooks.date_names) {
         // right of the book's title, ending left of the day's weather and mood
         constexpr int kRight = kDayMarksX - 4, kRoom = (kRight - 185) / 8;
         std::string names(johab::cut(date_names(values[0], values[1], values[2]), kRoom));
         const int x = kRight - 8 * int(names.size());
-        _CW->forecolor = 200;
+        _CW->forecolor = colour::date_shadow;
         hputspxy(x + 1, 95, names.c_str());
-        _CW->forecolor = 75;
+        _CW->forecolor = colour::editor_date;
         hputspxy(x, 94, names.c_str());
     }
     *_CW = keep;
@@ -116,12 +117,12 @@ void show_row(int row, const char* line) {
 void tell_paste(const Pasted& p) {
     char a[96], b[96];
     if (p.unheld) {
-        std::snprintf(a, sizeof a, J("붙인 글의 글자 %zu개는 일기에 쓸 수 없어요."), p.unheld);
+        std::snprintf(a, sizeof a, JF("붙인 글의 글자 %zu개는 일기에 쓸 수 없어요.", p.unheld));
         std::snprintf(b, sizeof b, "%s", J("  그 글자마다 ?를 적었어요."));
         file_error_box(a, b);
     }
     if (p.dropped) {
-        std::snprintf(a, sizeof a, J("자리가 모자라 붙인 글 %zu줄은 넣지 못했어요."), p.dropped);
+        std::snprintf(a, sizeof a, JF("자리가 모자라 붙인 글 %zu줄은 넣지 못했어요.", p.dropped));
         std::snprintf(b, sizeof b, "%s", J("  일기는 501줄까지예요. 쓴 글은 그대로 있어요."));
         file_error_box(a, b);
     }
@@ -294,17 +295,17 @@ void ctrlkey_proc(int* key) {
 
 void input_title(Page& page) {
     int back = _CW->backcolor;
-    _CW->backcolor = 244;
+    _CW->backcolor = colour::dialog_fill;
     SavedRegion r = region_save(100, 50, 415, 148);
     Put_Doumi(120, 56);
-    _CW->forecolor = 196;
+    _CW->forecolor = colour::hint_shadow;
     hputspxy(153, 66, J(" 일기도중 도움말은 F1입니다."));
-    _CW->forecolor = 75;
+    _CW->forecolor = colour::title_hint;
     hputspxy(152, 65, J(" 일기도중 도움말은 F1입니다."));
-    _CW->forecolor = 15;
-    hsolidbarpxy(100, 100, 387, 148, 244);
-    qdbar1(100, 100, 387, 148, 4, 164);
-    qdbar2(105, 105, 382, 123, 247);
+    _CW->forecolor = colour::white;
+    hsolidbarpxy(100, 100, 387, 148, colour::dialog_fill);
+    qdbar1(100, 100, 387, 148, 4, colour::frame);
+    qdbar2(105, 105, 382, 123, colour::highlight_fill);
     hputspxy(108, 107, J("  일기의 제목을 여기에 써주세요.   "));
     hsetoutputmode(_putfont16);
     hgotopxy(108, 126);

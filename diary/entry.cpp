@@ -15,6 +15,7 @@
 #include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/owned.h"
+#include "platform/palette.h"
 #include "ui/boxes.h"
 
 Page current_page;
@@ -222,7 +223,7 @@ void file_error_box(const char* message, const char* line) {
     hwindowpxy(0, 0, 800, 600);
     SavedRegion r = region_save(120, 200, 515, 268);
     box_semi_pro(120, 200);
-    _CW->forecolor = 15;
+    _CW->forecolor = colour::white;
     box_line(120, 200, 0, (std::string("  ") + message).c_str());
     box_line(120, 200, 1, line);
     box_line(120, 200, 2, J("  아무 키나 누르세요."));

@@ -19,6 +19,7 @@
 #include "platform/johab.h"
 #include "platform/mouse.h"
 #include "platform/owned.h"
+#include "platform/palette.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
 
@@ -147,10 +148,10 @@ struct Box {
     Box() {
         hwindowpxy(0, 0, 800, 600);
         under = region_save(kX, kY, kX + 395, kY + kH);
-        qdbar3(kX, kY, kX + 395, kY + kH, 110);
-        qdbar1(kX, kY, kX + 395, kY + kH, 4, 164);
-        _CW->backcolor = 126;
-        _CW->forecolor = 15;
+        qdbar3(kX, kY, kX + 395, kY + kH, colour::panel_shadow);
+        qdbar1(kX, kY, kX + 395, kY + kH, 4, colour::frame);
+        _CW->backcolor = colour::field;
+        _CW->forecolor = colour::white;
     }
     // Writes row 0..2 over the whole width of the box.
     void line(int row, const char* text) {
@@ -311,11 +312,11 @@ void offer_edit_copy() {
     }
     Box box;
     char first[64], done[96];
-    std::snprintf(first, sizeof first, J("  %d년 %d월 %d일 일기를 고치던 글이 있어요."), y, m, d);
+    std::snprintf(first, sizeof first, JF("  %d년 %d월 %d일 일기를 고치던 글이 있어요.", y, m, d));
     box.line(0, first);
     if (!name.empty()) {
         remove_file_if_there(kEditFile);
-        std::snprintf(done, sizeof done, J("  %s 로 옮겨 두었어요."), name.c_str());
+        std::snprintf(done, sizeof done, JF("  %s 로 옮겨 두었어요.", name.c_str()));
         box.line(1, done);
     } else {
         box.line(1, J("  옮겨 두지 못해 다음에 다시 옮겨 볼게요."));
@@ -379,7 +380,7 @@ void offer_copy() {
 
     Box box;
     char first[64];
-    std::snprintf(first, sizeof first, J("  %d년 %d월 %d일에 쓰다 만 글이 있어요."), y, m, d);
+    std::snprintf(first, sizeof first, JF("  %d년 %d월 %d일에 쓰다 만 글이 있어요.", y, m, d));
     box.line(0, first);
     box.line(1, J("  Y : 오늘 글로 되살리기 (그 날짜로 저장돼요)"));
     box.line(2, J("  N : 텍스트 파일로 옮겨 두기 (지우지 않아요)"));
@@ -415,7 +416,7 @@ void offer_copy() {
     char done[96];
     if (!name.empty()) {
         remove_copy();
-        std::snprintf(done, sizeof done, J("  %s 로 옮겨 두었어요."), name.c_str());
+        std::snprintf(done, sizeof done, JF("  %s 로 옮겨 두었어요.", name.c_str()));
         box.line(0, done);
         box.line(1, J("  텍스트 부름으로 언제든 다시 볼 수 있어요."));
     } else {

@@ -15,6 +15,7 @@
 #include "platform/hangul.h"
 #include "platform/johab.h"
 #include "platform/owned.h"
+#include "platform/palette.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
@@ -234,7 +235,7 @@ int LoadText(const char* path) {
     }
     if (left.bytes > 0) {
         char told[96];
-        std::snprintf(told, sizeof told, J("%zu줄, %zu바이트는 읽지 못했어요."), left.lines, left.bytes);
+        std::snprintf(told, sizeof told, JF("%zu줄, %zu바이트는 읽지 못했어요.", left.lines, left.bytes));
         file_error_box(told, J("  같은 이름으로 저장하면 그 부분이 없어져요."));
     }
     return 0;
@@ -251,12 +252,12 @@ bool may_write_text(const char* path) {
     hwindowpxy(0, 0, 800, 600);
     SavedRegion r = region_save(120, 200, 515, 268);
     box_semi_pro(120, 200);
-    _CW->forecolor = 15;
+    _CW->forecolor = colour::white;
     // the name as typed (Johab), without its folders
     std::string typed = path;
     typed = typed.substr(typed.find_last_of("/\\") + 1);
     char line[96];
-    std::snprintf(line, sizeof line, J("  %.24s 파일이 이미 있어요."), typed.c_str());
+    std::snprintf(line, sizeof line, JF("  %.24s 파일이 이미 있어요.", typed.c_str()));
     box_line(120, 200, 0, line);
     box_line(120, 200, 1, J("  덮어쓰면 그 파일의 글은 없어져요. 덮어쓸까요?"));
     box_line(120, 200, 2, "");
@@ -271,12 +272,12 @@ bool may_write_text(const char* path) {
 void Master_Of_Puppets(int mode) {
     install_empty_hooks();
     int back = _CW->backcolor;
-    _CW->backcolor = 244;
-    _CW->forecolor = 15;
+    _CW->backcolor = colour::dialog_fill;
+    _CW->forecolor = colour::white;
     SavedRegion r = region_save(150, 250, 470, 298);
-    hsolidbarpxy(150, 250, 470, 298, 244);
-    qdbar1(150, 250, 470, 298, 4, 164);
-    qdbar2(155, 255, 465, 273, 247);
+    hsolidbarpxy(150, 250, 470, 298, colour::dialog_fill);
+    qdbar1(150, 250, 470, 298, 4, colour::frame);
+    qdbar2(155, 255, 465, 273, colour::highlight_fill);
     hputspxy(158, 257, J(" 저장할 텍스트 파일명을 입력해주세요. "));
     hsetoutputmode(_putfont16);
     char name[64] = "NONAME.TXT";

@@ -17,6 +17,7 @@
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "platform/palette.h"
 #include "ui/boxes.h"
 #include "ui/choice.h"
 #include "ui/listbox.h"
@@ -73,13 +74,13 @@ SavedRegion title_window(const Page& page) {
     hwindowpxy(0, 0, 800, 600);
     SavedRegion r = region_save(289, 8, 617, 34);
     hsetoutputmode(_putORfont16);
-    qdbar1(289, 8, 617, 34, 3, 163);
-    qdbar2(293, 12, 331, 30, 174);
-    qdbar2(332, 12, 613, 30, 128);
+    qdbar1(289, 8, 617, 34, 3, colour::frame_bronze);
+    qdbar2(293, 12, 331, 30, colour::help_panel);
+    qdbar2(332, 12, 613, 30, colour::highlight);
     const int fore = _CW->forecolor;
-    _CW->forecolor = 256;
+    _CW->forecolor = colour::black_256;
     hputspxy(297, 15, J("제목"));
-    _CW->forecolor = 15;
+    _CW->forecolor = colour::white;
     hputspxy(296, 14, J("제목"));
     char title[sizeof page.NewMaru.title + 1] = {};
     std::memcpy(title, page.NewMaru.title, sizeof page.NewMaru.title);
@@ -126,7 +127,7 @@ int day_full(const Page& page) {
     SavedRegion r = region_save(200, 300, 595, 368);
     box_semi_pro(200, 300);
     hsetoutputmode(_putfont16);
-    _CW->backcolor = 126;
+    _CW->backcolor = colour::field;
     hputspxy(kFullX, kFullY[0], J("  하루에 9개밖에 저장이 안되요.                "));
     hputspxy(kFullX, kFullY[1], J("  다른날자로 저장하세요.                       "));
     hputspxy(kFullX, kFullY[2], J("  아무 이름이나 쓰셔도 되구......              "));

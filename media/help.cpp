@@ -5,6 +5,7 @@
 #include "platform/hangul.h"
 #include "platform/hinput.h"
 #include "platform/johab.h"
+#include "platform/palette.h"
 #include "ui/boxes.h"
 
 namespace {
@@ -233,20 +234,20 @@ void special(int px, int py, int cs) {
     const char* const* const* pages = help_pages(cs);
     if (!pages) return;
     const int fore = _CW->forecolor, back = _CW->backcolor;
-    _CW->forecolor = 15;
+    _CW->forecolor = colour::white;
     SavedRegion under = region_save(px, py, px + 550, py + 200);
-    qdbar2(px, py, px + 550, py + 200, 174);
-    qdbar1(px + 5, py + 5, px + 545, py + 195, 6, 164);
-    qdbar2(px + 20, py + 20, px + 530, py + 44, 134);
+    qdbar2(px, py, px + 550, py + 200, colour::help_panel);
+    qdbar1(px + 5, py + 5, px + 545, py + 195, 6, colour::frame);
+    qdbar2(px + 20, py + 20, px + 530, py + 44, colour::dialog);
     _CW->backcolor = hgetpixel(px + 25, py + 25);
     hgotopxy(px + 85, py + 25);
     hputs(help_title(cs));
-    qdbar4(px + 20, py + 48, px + 530, py + 180, 1, 134);
-    qdbar4(px + 20, py + 48, px + 530, py + 180, 2, 151);
-    qdbar2(px + 20, py + 48, px + 530, py + 180, 151);
+    qdbar4(px + 20, py + 48, px + 530, py + 180, 1, colour::dialog);
+    qdbar4(px + 20, py + 48, px + 530, py + 180, 2, colour::textpanel);
+    qdbar2(px + 20, py + 48, px + 530, py + 180, colour::textpanel);
     hwindowpxy(px + 23, py + 52, px + 527, py + 179);
     hallowautoscroll(1);
-    _CW->backcolor = 151;
+    _CW->backcolor = colour::textpanel;
     ViewPCX256(8, 10, "doumi2.ets");
     any_key();
     for (const char* const* const* page = pages; *page; ++page) {
@@ -254,7 +255,7 @@ void special(int px, int py, int cs) {
         any_key();
     }
     hwindowpxy(0, 0, 800, 600);
-    qdbar4(px, py, px + 550, py + 200, 2, 15);
+    qdbar4(px, py, px + 550, py + 200, 2, colour::white);
     region_restore(under);
     _CW->forecolor = fore;
     _CW->backcolor = back;
@@ -262,25 +263,25 @@ void special(int px, int py, int cs) {
 
 void Intro_Piro(int px, int py) {
     SavedRegion under = region_save(px, py, px + 370, py + 170);
-    qdbar4(px, py + 20, px + 370, py + 170, 1, 130);
-    qdbar6(px, py + 20, px + 370, py + 170, 134);
-    qdbar5(px + 12, py + 27, px + 358, py + 162, 109);
-    qdbar1(px + 20, py, px + 270, py + 40, 4, 163);
-    qdbar6(px + 27, py + 7, px + 263, py + 33, 151);
-    _CW->backcolor = 151;
-    _CW->forecolor = 43;
+    qdbar4(px, py + 20, px + 370, py + 170, 1, colour::about_sweep);
+    qdbar6(px, py + 20, px + 370, py + 170, colour::dialog);
+    qdbar5(px + 12, py + 27, px + 358, py + 162, colour::panel);
+    qdbar1(px + 20, py, px + 270, py + 40, 4, colour::frame_bronze);
+    qdbar6(px + 27, py + 7, px + 263, py + 33, colour::textpanel);
+    _CW->backcolor = colour::textpanel;
+    _CW->forecolor = colour::abouttitle;
     hputspxy(px + 32, py + 12, J("마루별 III+0.V 97.02.25 "));
-    _CW->forecolor = 15;
-    _CW->backcolor = 109;
+    _CW->forecolor = colour::white;
+    _CW->backcolor = colour::panel;
     hputspxy(px + 22, py + 43, J("개발 기계 : x86-64 PC"));
     hputspxy(px + 22, py + 63, J("컴파일러 : GNU C++ (C++20)"));
     hputspxy(px + 22, py + 83, J("한글 라이브러리 : 한라프로 통합"));
     hputspxy(px + 22, py + 103, J("공짜여요. 맘대루 가져가세요."));
     hputspxy(px + 22, py + 123, J("만든사람 :"));
     ViewPCX256(px + 280, py + 10, "piro.pcx");
-    qdbar1(px + 277, py + 7, px + 350, py + 101, 4, 163);
-    qdbar6(px + 277, py + 105, px + 350, py + 115, 151);
-    _CW->forecolor = 96;
+    qdbar1(px + 277, py + 7, px + 350, py + 101, 4, colour::frame_bronze);
+    qdbar6(px + 277, py + 105, px + 350, py + 115, colour::textpanel);
+    _CW->forecolor = colour::about_author;
     hputspxy(px + 95, py + 123, J(" 마루별 만든이들"));
     hputspxy(px + 22, py + 143, J("지금도 열심히 공부하는 중이여요."));
     any_key();
@@ -295,7 +296,7 @@ void Norumi() {
     };
     const int paper = Return_paper_color();
     qdbar4(77, 115, 593, 453, 2, paper);
-    qdbar1(86, 134, 584, 434, 4, 67);
+    qdbar1(86, 134, 584, 434, 4, colour::cal_h1);
     ViewPCX256(77, 115, "norumi.pcx");
     ViewPCX256(546, 115, "norumi.pcx");
     ViewPCX256(546, 410, "norumi.pcx");
@@ -308,7 +309,7 @@ void Norumi() {
     hputspxy(96, 213, J("   오호호~"));
     hputspxy(96, 231, J("   뭐하고 있었게요 ??"));
     hputspxy(96, 249, "   ");
-    hprintfpxy(96, 267, J("   쉿~ %s님은 일기를 쓰던중이 아니었데요~"), name);
+    hprintfpxy(96, 267, JF("   쉿~ %s님은 일기를 쓰던중이 아니었데요~", name));
     hputspxy(96, 285, "   ");
     hputspxy(96, 303, J("           ENTER 를 누르시면 Continue."));
     for (int y : {339, 357, 375}) hputspxy(96, y, "   ");

@@ -5,6 +5,7 @@
 #include "media/kva.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
+#include "platform/palette.h"
 #include "sound/effects.h"
 #include "ui/boxes.h"
 #include "ui/scenery.h"
@@ -42,13 +43,13 @@ void book_page() {
 
 void paper() {
     qdbar6(78, 116, 592, 452, Return_paper_color());
-    qdbar1(73, 111, 597, 457, 4, 164);
+    qdbar1(73, 111, 597, 457, 4, colour::frame);
 }
 }  // namespace
 
 void ani_window() {
-    qdbar1(377, 8, 623, 129, 10, 171);
-    qdbar1(383, 14, 617, 123, 4, 164);
+    qdbar1(377, 8, 623, 129, 10, colour::window_frame);
+    qdbar1(383, 14, 617, 123, 4, colour::frame);
     ViewPCX256(388, 19, "field.pcx");
     ViewPCX256(493, 59, "piro1.^^");
 }

@@ -12,6 +12,7 @@
 #include "dos.h"
 #include "font.h"
 #include "host.h"
+#include "palette.h"
 #include "pcx.h"
 #include "screen.h"
 
@@ -139,8 +140,8 @@ int inithan(int, int mode, hanfont_t* han, engfont_t* eng) {
     g_han = han;
     g_eng = eng;
     hwindowpxy(0, 0, 800, 600);
-    _CW->forecolor = 15;
-    _CW->backcolor = 0;
+    _CW->forecolor = colour::white;
+    _CW->backcolor = colour::black;
     screen::touch();
     return 0;
 }

@@ -135,3 +135,15 @@ struct Holder { static constexpr auto value = convert<L>(); };
 
 // J("한글") gives a `const char*` to the Johab bytes of the literal.
 #define J(s) (::johab::detail::Holder<::johab::detail::Lit(s)>::value.d)
+
+namespace johab::detail {
+// Never called: at a call of it the compiler checks a printf format against its arguments.
+[[gnu::format(printf, 1, 2)]] inline void printf_format(const char*, ...) {}
+}  // namespace johab::detail
+
+// JF("%d개", n) gives J("%d개"), n: a printf format in Johab followed by its arguments,
+// for hprintf, std::snprintf and the like. The compiler checks the UTF-8 literal as the
+// format against the arguments (J keeps the ASCII of the conversions as it is), and the
+// build makes a mismatch an error. The arguments are evaluated once.
+#define JF(fmt, ...) \
+    (false ? (::johab::detail::printf_format(fmt, __VA_ARGS__), J(fmt)) : J(fmt)), __VA_ARGS__

@@ -9,6 +9,7 @@
 #include "platform/hinput.h"
 #include "platform/johab.h"
 #include "platform/mouse.h"
+#include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/xms.h"
 
@@ -75,14 +76,14 @@ void qdbar6(int px1, int py1, int px2, int py2, int color) {
 }
 
 void box_semi_pro(int px, int py) {
-    qdbar3(px, py, px + 395, py + 68, 110);
-    qdbar1(px, py, px + 395, py + 68, 4, 164);
+    qdbar3(px, py, px + 395, py + 68, colour::panel_shadow);
+    qdbar1(px, py, px + 395, py + 68, 4, colour::frame);
 }
 
 void box_pro(int px, int py) {
     box_semi_pro(px, py);
-    _CW->backcolor = 126;
-    qdbar2(px + 8, py + 22, px + 386, py + 45, 126);
+    _CW->backcolor = colour::field;
+    qdbar2(px + 8, py + 22, px + 386, py + 45, colour::field);
     hgotopxy(px + 9, py + 26);
 }
 
@@ -103,7 +104,7 @@ void box_line(int px, int py, int row, const char* text) {
     const int mode = hgetoutputmode();
     const int back = _CW->backcolor;
     hsetoutputmode(_putfont16);
-    _CW->backcolor = 126;
+    _CW->backcolor = colour::field;
     hputspxy(px + 9, py + 9 + 17 * row, padded);
     _CW->backcolor = back;
     hsetoutputmode(mode);

@@ -10,6 +10,7 @@
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "platform/palette.h"
 
 namespace {
 constexpr int kPage = 9;          // buttons a page
@@ -35,13 +36,13 @@ struct List {
     mouse::Box button(int r) const { return {x + 8, row_y(r), x + kW - 9, row_y(r) + kRowH - 2}; }
 
     void draw_page(int page) const {
-        hsolidbarpxy(x, y, x + kW - 1, y + kH - 1, 197);
-        qdbar1(x, y, x + kW - 1, y + kH - 1, 4, 164);
-        qdbar2(x + 8, y + 7, x + kW - 9, y + 25, 247);
+        hsolidbarpxy(x, y, x + kW - 1, y + kH - 1, colour::button);
+        qdbar1(x, y, x + kW - 1, y + kH - 1, 4, colour::frame);
+        qdbar2(x + 8, y + 7, x + kW - 9, y + 25, colour::highlight_fill);
         char pg[32];
         std::snprintf(pg, sizeof pg, "%d/%d", page + 1, pages());
-        _CW->backcolor = 247;
-        _CW->forecolor = 15;
+        _CW->backcolor = colour::highlight_fill;
+        _CW->forecolor = colour::white;
         std::string head = J(" 한자로 바꾸기");
         head.append(size_t(kCols - 1) - head.size() - std::char_traits<char>::length(pg), ' ');
         hputspxy(x + 12, y + 9, (head + pg).c_str());
@@ -51,10 +52,10 @@ struct List {
         int i = page * kPage + r;
         mouse::Box b = button(r);
         if (i >= int(c.size())) {
-            hsolidbarpxy(b.x1, b.y1, b.x2, b.y2, 197);
+            hsolidbarpxy(b.x1, b.y1, b.x2, b.y2, colour::button);
             return;
         }
-        qdbar6(b.x1, b.y1, b.x2, b.y2, on ? 128 : 197);
+        qdbar6(b.x1, b.y1, b.x2, b.y2, on ? colour::highlight : colour::button);
         _CW->backcolor = on ? 128 : 197;
         _CW->forecolor = on ? 15 : 3;
         hputspxy(b.x1 + 6, b.y1 + 3, label(r + 1, c[size_t(i)]).c_str());

@@ -9,6 +9,7 @@
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "platform/palette.h"
 #include "scenery.h"
 
 const choice_pull_struct choice_data2 = {
@@ -50,11 +51,11 @@ const char g_list_site = 0, g_select_site = 0;
 // (`popup`) takes a click outside its frame as Esc.
 int run_list(const choice_pull_struct& d, int c, bool pause_on_enter, bool popup) {
     int n = d.number;
-    qdbar1(0, 0, 156, 22 * n + 11, 4, 164);
-    _CW->backcolor = 197;
-    _CW->forecolor = 3;
+    qdbar1(0, 0, 156, 22 * n + 11, 4, colour::frame);
+    _CW->backcolor = colour::button;
+    _CW->forecolor = colour::button_label;
     for (int i = 0; i < n; ++i) {
-        qdbar6(6, row(i) + 6, 150, row(i) + 27, 197);
+        qdbar6(6, row(i) + 6, 150, row(i) + 27, colour::button);
         hputspxy(10, row(i) + 10, label(d, i));
     }
     // The mouse: a click on a button chooses it, the wheel walks the buttons.
@@ -74,9 +75,9 @@ int run_list(const choice_pull_struct& d, int c, bool pause_on_enter, bool popup
     });
     for (;;) {
         uint8_t* button = Screen_save(6, row(c) + 6, 150, row(c) + 27);
-        qdbar6(6, row(c) + 6, 150, row(c) + 27, 128);
-        _CW->backcolor = 128;
-        _CW->forecolor = 15;
+        qdbar6(6, row(c) + 6, 150, row(c) + 27, colour::highlight);
+        _CW->backcolor = colour::highlight;
+        _CW->forecolor = colour::white;
         hputspxy(10, row(c) + 10, label(d, c));
         int key = read_key();
         hputimage(6, row(c) + 6, button);
@@ -84,8 +85,8 @@ int run_list(const choice_pull_struct& d, int c, bool pause_on_enter, bool popup
         if (key > 0xFF) {
             move(key, n, c);
         } else if (key == keycode::Enter) {
-            qdbar5(6, row(c) + 6, 150, row(c) + 27, 128);
-            _CW->forecolor = 15;
+            qdbar5(6, row(c) + 6, 150, row(c) + 27, colour::highlight);
+            _CW->forecolor = colour::white;
             hputspxy(10, row(c) + 10, label(d, c));
             if (pause_on_enter) wait(2);
             return c;

@@ -12,6 +12,7 @@
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/mouse.h"
+#include "platform/palette.h"
 #include "scenery.h"
 #include "ui/hooks.h"
 
@@ -77,7 +78,7 @@ std::vector<Entry> read_entries(const char* find) {
 }
 
 void row_plain(int r, const std::string& label) {
-    qdbar6(0, 20 * r, 131, 20 * r + 19, 151);
+    qdbar6(0, 20 * r, 131, 20 * r + 19, colour::textpanel);
     hputspxy(10, 20 * r + 2, label.c_str());
 }
 
@@ -184,12 +185,12 @@ std::vector<std::string> list_labels(const std::vector<std::string>& names) {
 char* listbox2(const char* find, const char* title, int px, int py) {
     const int mode_before = hgetoutputmode();
     hsetoutputmode(_putORfont16);
-    qdbar3(px, py, px + 175, py + 320, 204);
-    qdbar1(px, py, px + 175, py + 320, 3, 164);
-    qdbar2(px + 7, py + 7, px + 168, py + 25, 197);
+    qdbar3(px, py, px + 175, py + 320, colour::list_dots);
+    qdbar1(px, py, px + 175, py + 320, 3, colour::frame);
+    qdbar2(px + 7, py + 7, px + 168, py + 25, colour::button);
     hputspxy(px + 7, py + 9, title ? title : "");
-    qdbar6(px + 13, py + 274, px + 144, py + 287, 133);
-    qdbar1(px + 7, py + 28, px + 150, py + 293, 4, 165);
+    qdbar6(px + 13, py + 274, px + 144, py + 287, colour::panel_violet);
+    qdbar1(px + 7, py + 28, px + 150, py + 293, 4, colour::list_frame);
     hwindowpxy(px + 13, py + 34, px + 179, py + 337);
 
     std::vector<Entry> list = read_entries(find);
@@ -220,8 +221,8 @@ char* listbox2(const char* find, const char* title, int px, int py) {
         return ev.pointer == host::kClick ? mouse::steps(posi, r, kRows, Up, Down, false) : std::vector<int>{};
     };
     while (chosen < 0) {
-        qdbar2(140, 2, 155, 17, tail > 0 ? 66 : 159);
-        qdbar2(140, 219, 155, 234, tail + 11 < count - 1 ? 66 : 159);
+        qdbar2(140, 2, 155, 17, tail > 0 ? colour::cal_none : colour::list_nomore);
+        qdbar2(140, 219, 155, 234, tail + 11 < count - 1 ? colour::cal_none : colour::list_nomore);
         if (count > 0) row_panel(posi, 224, label[size_t(current)], false);
         int key;
         {

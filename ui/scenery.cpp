@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/hinput.h"
+#include "platform/palette.h"
 #include "ui/hooks.h"
 
 void wait(int stop) {
@@ -21,8 +22,8 @@ int qd_starting(int px, int py) {
 }
 
 void design() {
-    hsolidbarpxy(1, 1, 640, 480, 160);
-    qdbar1(5, 55, 630, 470, 5, 202);
+    hsolidbarpxy(1, 1, 640, 480, colour::screen);
+    qdbar1(5, 55, 630, 470, 5, colour::frame_main);
     ViewPCX256(11, 61, "screen00.pcx");
 }
 
