@@ -5,7 +5,6 @@
 #include <hangul.h>
 
 #include <algorithm>
-#include <map>
 #include <mutex>
 #include <set>
 
@@ -78,50 +77,12 @@ std::string value_in_johab(const char* value, const std::vector<uint32_t>& key) 
 }
 }  // namespace
 
-namespace {
-// Where a Hanja stands in the table's list of its reading, which runs from the
-// commonest: 韓 comes before 寒 under 한.
-int rank_under_reading(HanjaTable* t, uint16_t code, std::map<uint16_t, int>& known) {
-    if (auto it = known.find(code); it != known.end()) return it->second;
-    int rank = 1000;
-    uint32_t cp = johab::to_unicode(code);
-    uint16_t read_as = reading(code);
-    if (cp && read_as) {
-        std::string key = johab::to_utf8(std::string{char(read_as >> 8), char(read_as & 0xFF)});
-        if (HanjaList* l = hanja_table_match_exact(t, key.c_str())) {
-            for (int k = 0, n = hanja_list_get_size(l); k < n; ++k) {
-                const char* v = hanja_list_get_nth_value(l, unsigned(k));
-                size_t len = std::char_traits<char>::length(v), i = 0;
-                utf8::Char ch = utf8::decode(v, len, i);
-                if (ch.read == utf8::Read::Ok && ch.len == len && (ch.cp == cp || code_for(ch.cp, johab::to_unicode(read_as)) == code)) {
-                    rank = k;
-                    break;
-                }
-            }
-            hanja_list_delete(l);
-        }
-    }
-    known[code] = rank;
-    return rank;
+// The table lists most readings' words commonest first (日記 before 一己 under 일기),
+// but not all (寒國 and 寒菊 before 韓國 under 한국): the words it explains, the
+// ones a reader knows, come first, each group in the table's order.
+static void explained_words_first(std::vector<Candidate>& out, size_t from) {
+    std::stable_partition(out.begin() + long(from), out.end(), [](const Candidate& c) { return !c.meaning.empty(); });
 }
-
-// The table lists a reading's words by their code points (寒國 before 韓國 under 한국):
-// the words it explains come first, then those of the commoner characters.
-void common_words_first(HanjaTable* t, std::vector<Candidate>& out, size_t from) {
-    std::map<uint16_t, int> known;
-    auto score = [&](const Candidate& c) {
-        int sum = 0;
-        for (size_t i = 0; i + 1 < c.hanja.size(); i += 2)
-            sum += rank_under_reading(t, uint16_t(static_cast<unsigned char>(c.hanja[i]) << 8 |
-                                                  static_cast<unsigned char>(c.hanja[i + 1])), known);
-        return std::pair<bool, int>(c.meaning.empty(), sum);
-    };
-    std::vector<std::pair<std::pair<bool, int>, Candidate>> scored;
-    for (size_t i = from; i < out.size(); ++i) scored.push_back({score(out[i]), out[i]});
-    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < scored.size(); ++i) out[from + i] = scored[i].second;
-}
-}  // namespace
 
 bool load() { return table() != nullptr; }
 
@@ -154,7 +115,7 @@ std::vector<Candidate> candidates(std::string_view before) {
             out.push_back({h, reading, johab::from_utf8(comment ? comment : "")});
         }
         if (l) hanja_list_delete(l);
-        if (len > 1) common_words_first(t, out, word_start);
+        if (len > 1) explained_words_first(out, word_start);
         if (len == 1) {
             // KS X 1001's Hanja of this reading that the table does not list under it
             auto [first, end] = run_of(key[0]);

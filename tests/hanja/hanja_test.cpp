@@ -74,10 +74,10 @@ TEST(HanjaCandidates, LongestWordFirstThenTheSyllable) {
         for (size_t i = 0; i < k.hanja.size(); i += 2)
             EXPECT_NE(johab::to_unicode(code(k.hanja.substr(i, 2))), 0u);
 
-    // common words before rare ones of the same reading (the table lists 寒國 and
-    // 寒菊 before 韓國), and 大學 before the other words read 대학
+    // the words the table explains first (it lists 寒國 and 寒菊 before 韓國), else
+    // the table's own order, commonest first for most readings
     struct Word { const char* typed; const char* first; } words[] = {
-        {"한국", "韓國"}, {"대학", "大學"}, {"학교", "學校"}, {"가족", "家族"}};
+        {"한국", "韓國"}, {"일기", "日記"}, {"대학", "大學"}, {"학교", "學校"}, {"가족", "家族"}};
     for (const Word& w : words) {
         auto k = hanja::candidates(jb(w.typed));
         ASSERT_FALSE(k.empty()) << w.typed;
