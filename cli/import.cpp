@@ -384,14 +384,17 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
         make_parent_dirs(writes.front().name.c_str());
         std::string error;
         if (import_journal::write_all(writes, error) != 0) {
-            std::fprintf(c.err, "marubyeol import: %s\n", error.c_str());
-            // What was begun is completed or, when even that fails, left to the next start.
+            // What was begun is completed now, or else by the next import or start.
             import_journal::Finished f = import_journal::finish();
-            if (f.found && (f.unreadable || f.not_placed))
-                std::fputs("marubyeol import: the entries could not all be put in place; the next start tries again\n", c.err);
-            else
-                std::fputs("marubyeol import: the entries were put in place on a second try\n", c.err);
-            if (f.found) return 2;
+            if (!f.found) {
+                std::fprintf(c.err, "marubyeol import: %s; nothing is imported\n", error.c_str());
+                return 2;
+            }
+            if (f.unreadable || f.not_placed) {
+                std::fprintf(c.err, "marubyeol import: %s; the entries are not all in place yet: the next import or "
+                                    "start of the program puts them there (%s)\n", error.c_str(), import_journal::kFile);
+                return 2;
+            }
         }
     }
     std::fputs(report.c_str(), c.out);

@@ -158,3 +158,22 @@ TEST(WholeImport, AJournalLeftByAKillIsCompletedByTheNextImportStartOrExport) {
         EXPECT_EQ(entries_in(home + "/DATA"), by == "import" ? 5u : 4u);
     }
 }
+
+TEST(WholeImport, AJournalThatCannotBeWrittenWritesNothing) {
+    std::string home = fresh_home();
+    put_entry(home, "19980101", "old", {"one"});
+    std::string md;
+    for (int i = 1; i <= 28; ++i) md += "# 1998-02-" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " 1 t\n\nsome text of the day\n\n";
+    write_file(home + "/in.md", md);
+    const auto before = files(home + "/DATA");
+    Result r;
+    {
+        testing_support::FileSizeLimit full(4096);  // the journal is larger; the backup and each entry are not
+        r = run({"import", home + "/in.md"}, home);
+    }
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("the import's journal"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing is imported"), std::string::npos) << r.err;
+    EXPECT_EQ(files(home + "/DATA"), before);
+    EXPECT_FALSE(std::filesystem::exists(home + "/" + import_journal::kFile));
+}
