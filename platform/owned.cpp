@@ -9,13 +9,14 @@ namespace owned {
 bool sealing() { return crypto::holding() && crypto::held_state() != crypto::State::Unsealing; }
 
 namespace {
-// The files of the home the program writes on its own, as DOS patterns (their
-// owners name them in diary/home_files.h, diary/import_journal.h,
-// diary/delete_entry.h and calendar/anniversary.h; a test keeps the two in step).
-// A feature that keeps a file of its own in the home adds it here.
+// The files of the home the diary keeps for itself, as DOS patterns (their owners
+// name them in diary/home_files.h, diary/import_journal.h and diary/delete_entry.h;
+// a test keeps the two in step). A feature that keeps a file of its own in the
+// home adds it here. The page templates are the user's, but they are the diary's
+// words too: sealed with the rest (a template written plain later still reads).
 constexpr const char* kHomeFiles[] = {
     "RECOVER.KVA", "RECOVER2.KVA", "SWAPFILE.KVA", "*.KVA.BAD", "UNSTORED-*.TXT", ".marubyeol.delete",
-    "anniversaries.txt", "IMPORT.KVA",
+    "anniversaries.txt", "IMPORT.KVA", "template.txt", "template-???.txt",
 };
 }  // namespace
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "calendar/anniversary.h"
 #include "diary/delete_entry.h"
 #include "diary/home_files.h"
 #include "diary/import_journal.h"
@@ -204,9 +203,12 @@ TEST(OwnedFile, PlainWithoutAKeySealedWithOne) {
 // file a feature keeps in the home is among them, and the user's files are not.
 TEST(OwnedFile, TheHomesOwnFilesAreKnownByName) {
     for (const char* name : {kRecoveryFile, kRecoveryEditFile, recovery::kParkFile, kDeleteNote, import_journal::kFile,
-                             kAnniversaryFile, "UNSTORED-19970305.TXT", "unstored-19970305-2.txt", "RECOVER.KVA.BAD"})
+                             kAnniversaryFile, kTemplateFile, "UNSTORED-19970305.TXT", "unstored-19970305-2.txt",
+                             "RECOVER.KVA.BAD"})
         EXPECT_TRUE(owned::home_file(name)) << name;
-    for (const char* name : {"dalmuri.cfg", "yatop.kor", crypto::kKeyFile, "NONAME.TXT", "19970305.TXT", "lens.kva"})
+    for (const char* name : kWeekdayTemplateFiles) EXPECT_TRUE(owned::home_file(name)) << name;
+    for (const char* name : {"dalmuri.cfg", "yatop.kor", crypto::kKeyFile, "NONAME.TXT", "19970305.TXT", "lens.kva",
+                             kCleanEndFile})
         EXPECT_FALSE(owned::home_file(name)) << name;
 }
 
