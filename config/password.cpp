@@ -39,9 +39,11 @@ void field_copy(char* out, size_t out_size, const char* field, size_t field_size
 }
 
 namespace {
-// The password module's state: whether the password was typed right in this run.
+// The password module's state: whether the password was typed right in this run,
+// and the new password of an encrypted diary, until the settings are saved.
 struct State {
     bool checked = false;
+    crypto::Secret pending;
 };
 State g_password;
 
@@ -107,9 +109,6 @@ void masked_entry_n(char* buf, int max, int marks, int x, int y) {
 void masked_entry(char* buf, int x, int y) { masked_entry_n(buf, 8, 8, x, y); }
 
 namespace {
-// The new password of an encrypted diary, until the settings are saved.
-crypto::Secret g_pending;
-
 // True when the typed password opens the key file (to the key held, once one is).
 bool opens_key_file(const char* typed) {
     crypto::Secret pw(typed, std::strlen(typed));
@@ -119,13 +118,13 @@ bool opens_key_file(const char* typed) {
 }  // namespace
 
 int Save_pending_password() {
-    if (g_pending.empty()) return 0;
-    if (vault::change_password(g_pending) != 0) return -1;
-    g_pending = crypto::Secret();
+    if (g_password.pending.empty()) return 0;
+    if (vault::change_password(g_password.pending) != 0) return -1;
+    g_password.pending = crypto::Secret();
     return 0;
 }
 
-bool Pending_password() { return !g_pending.empty(); }
+bool Pending_password() { return !g_password.pending.empty(); }
 
 void Input_Password(int mode) {
     auto* old_insert = _hookinsertmodetoggle;
@@ -279,7 +278,7 @@ void show_password_marks(int x, int y) {
     field_copy(stored, sizeof stored, user_data.password, sizeof user_data.password);
     size_t n = std::strlen(stored);
     // an encrypted diary keeps its password nowhere to count: eight marks, or the new one's
-    if (vault::encrypted()) n = g_pending.empty() ? 8 : std::min<size_t>(g_pending.size(), 8);
+    if (vault::encrypted()) n = g_password.pending.empty() ? 8 : std::min<size_t>(g_password.pending.size(), 8);
     wipe(stored, sizeof stored);
     int mode = hgetoutputmode();
     hsetoutputmode(_putfont16);
@@ -327,7 +326,7 @@ void Change_password(int px, int py, const void* row) {
         _hangulmode = 1;
         const bool same = std::strcmp(first, second) == 0;
         // the key file is wrapped anew when the settings are saved
-        if (same && sealed) g_pending = crypto::Secret(first, std::strlen(first));
+        if (same && sealed) g_password.pending = crypto::Secret(first, std::strlen(first));
         else if (same) std::memcpy(user_data.password, first, sizeof user_data.password);
         wipe(first, sizeof first);
         wipe(second, sizeof second);

@@ -24,7 +24,7 @@
 #include "ui/scenery.h"
 
 void Change_Font() {
-    static hanfont_t* const fonts[6] = {_han8gd2, _han8gd3, _han8gd1, _han8gs1, _han8md1, _han8md2};
+    hanfont_t* const fonts[6] = {_han8gd2, _han8gd3, _han8gd1, _han8gs1, _han8md1, _han8md2};
     int n = Return_font_figure();
     if (n >= 1 && n <= 6) registerhanfont(fonts[n - 1]);
 }
