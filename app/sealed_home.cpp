@@ -21,10 +21,11 @@ namespace app {
 namespace {
 // An entry file that is sealed: the first or the last of the diary.
 bool sealed_entries() {
-    std::vector<EntryRef> all = list_entries();
-    for (const EntryRef* r : {all.empty() ? nullptr : &all.front(), all.empty() ? nullptr : &all.back()}) {
+    EntryRef first, last;
+    if (!first_and_last_entry(first, last)) return false;
+    for (const EntryRef* r : {&first, &last}) {
         std::string head;
-        if (r && dos::read_path(r->path, head, crypto::kSealOverhead) && crypto::is_sealed(head)) return true;
+        if (dos::read_path(r->path, head, crypto::kSealOverhead) && crypto::is_sealed(head)) return true;
     }
     return false;
 }

@@ -217,23 +217,48 @@ bool entry_ref_of(const char* name, EntryRef& ref) {
     return ref.month >= 1 && ref.month <= 12 && ref.day <= 31;
 }
 
+namespace {
+// The diary directory as a host path.
+std::string entries_dir() {
+    std::string probe = diary_path("x");  // the directory and "/x", or "x" alone
+    return probe.size() > 2 ? dos::resolve(probe.substr(0, probe.size() - 2).c_str()) : ".";
+}
+
+bool entry_before(const EntryRef& a, const EntryRef& b) {
+    if (a.year != b.year) return a.year < b.year;
+    if (a.month != b.month) return a.month < b.month;
+    if (a.day != b.day) return a.day < b.day;
+    return a.index < b.index;
+}
+}  // namespace
+
 std::vector<EntryRef> list_entries() {
     std::vector<EntryRef> out;
-    std::string probe = diary_path("x");  // the directory and "/x", or "x" alone
-    std::string dir = probe.size() > 2 ? dos::resolve(probe.substr(0, probe.size() - 2).c_str()) : ".";
+    const std::string dir = entries_dir();
     for (const std::string& name : dos::file_names(dir)) {
         EntryRef ref;
         if (!entry_ref_of(name.c_str(), ref)) continue;
         ref.path = dir + "/" + name;
         out.push_back(std::move(ref));
     }
-    std::sort(out.begin(), out.end(), [](const EntryRef& a, const EntryRef& b) {
-        if (a.year != b.year) return a.year < b.year;
-        if (a.month != b.month) return a.month < b.month;
-        if (a.day != b.day) return a.day < b.day;
-        return a.index < b.index;
-    });
+    std::sort(out.begin(), out.end(), entry_before);
     return out;
+}
+
+bool first_and_last_entry(EntryRef& first, EntryRef& last) {
+    const std::string dir = entries_dir();
+    bool any = false;
+    std::string first_name, last_name;
+    dos::each_file_name(dir, [&](const char* name) {
+        EntryRef ref;
+        if (!entry_ref_of(name, ref)) return;
+        if (!any || entry_before(ref, first)) first = ref, first_name = name;
+        if (!any || entry_before(last, ref)) last = ref, last_name = name;
+        any = true;
+    });
+    first.path = dir + "/" + first_name;
+    last.path = dir + "/" + last_name;
+    return any;
 }
 
 void read_entries(const std::vector<EntryRef>& refs,

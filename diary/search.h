@@ -60,6 +60,9 @@ struct EntryRef {
 bool entry_ref_of(const char* name, EntryRef& ref);
 // The entry files of the diary directory, in date and index order.
 std::vector<EntryRef> list_entries();
+// The first and the last of them, found in one look at the names (no list made,
+// nothing sorted); false when there is none.
+bool first_and_last_entry(EntryRef& first, EntryRef& last);
 
 // Reads the entries of refs, a few threads sharing them, and calls visit with
 // each entry's place in refs, its ref and the entry (null when it cannot be read).

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,8 @@ bool read_path(const std::string& path, std::string& out, size_t cap = SIZE_MAX)
 // The names of the regular files (or links to them) in a directory given as a
 // host path, in no order; dot files are left out. Empty when it cannot be read.
 std::vector<std::string> file_names(const std::string& dir);
+// The same names handed to `visit` one at a time, as they are read.
+void each_file_name(const std::string& dir, const std::function<void(const char*)>& visit);
 // A file streamed to a temporary file beside `name` and renamed over it by
 // commit(), so that it appears whole or not at all; dropped if not committed.
 class AtomicFile {

@@ -104,10 +104,9 @@ Lock lock_dir(const std::string& dir) {
     return Lock::Held;
 }
 
-std::vector<std::string> file_names(const std::string& dir) {
-    std::vector<std::string> names;
+void each_file_name(const std::string& dir, const std::function<void(const char*)>& visit) {
     DIR* d = ::opendir(dir.c_str());
-    if (!d) return names;
+    if (!d) return;
     while (dirent* e = ::readdir(d)) {
         if (e->d_name[0] == '.') continue;
         bool regular = e->d_type == DT_REG;
@@ -115,9 +114,14 @@ std::vector<std::string> file_names(const std::string& dir) {
             struct stat st;
             regular = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
-        if (regular) names.emplace_back(e->d_name);
+        if (regular) visit(e->d_name);
     }
     ::closedir(d);
+}
+
+std::vector<std::string> file_names(const std::string& dir) {
+    std::vector<std::string> names;
+    each_file_name(dir, [&](const char* n) { names.emplace_back(n); });
     return names;
 }
 

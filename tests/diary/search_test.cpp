@@ -132,3 +132,18 @@ TEST(EntryLoad, ReadsAsTheCurrentEntryReaderDoes) {
     EXPECT_NE(entry_read("DATA/19970102", e), kEntryOk);
     EXPECT_NE(entry_read("DATA/19970103", e), kEntryOk);
 }
+
+TEST(SearchDiary, TheFirstAndLastEntryAreThoseOfTheList) {
+    setup();
+    EntryRef first, last;
+    EXPECT_FALSE(first_and_last_entry(first, last));
+    for (const char* name : {"29970305", "10010103", "19961231", "99961231", "19970300", "20991231", "19000101"})
+        write_file(std::string("DATA/") + name, entry_image(entry("t", {"x"})));
+    write_file("DATA/notes.txt", "x");
+    ASSERT_TRUE(first_and_last_entry(first, last));
+    const std::vector<EntryRef> all = list_entries();
+    EXPECT_EQ(first.path, all.front().path);
+    EXPECT_EQ(last.path, all.back().path);
+    EXPECT_EQ(first.path.substr(first.path.size() - 8), "19000101");
+    EXPECT_EQ(last.path.substr(last.path.size() - 8), "20991231");  // entry 2 of the last day of 2099
+}
