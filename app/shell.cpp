@@ -1,5 +1,8 @@
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app.h"
 #include "app/sealed_home.h"
@@ -22,12 +25,14 @@
 #include "diary/today.h"
 #include "media/help.h"
 #include "media/scenes.h"
+#include "platform/crypto.h"
 #include "platform/dos.h"
 #include "platform/hangul.h"
 #include "platform/host.h"
 #include "platform/johab.h"
 #include "platform/keycodes.h"
 #include "platform/palette.h"
+#include "platform/vault.h"
 #include "platform/xms.h"
 #include "sound/effects.h"
 #include "sound/player.h"
@@ -133,6 +138,12 @@ void tidy_home(bool sealed) {
 }  // namespace
 
 namespace {
+// The last run ended by quitting, its diary plain.
+bool ended_plain() {
+    std::vector<uint8_t> mark;
+    return dos::read_file(kCleanEndFile, mark, 16) && std::string(mark.begin(), mark.end()) == "plain\n";
+}
+
 // Today's backup, on a thread beside the program, once a day.
 void daily_backup() {
     struct date today;
@@ -150,7 +161,8 @@ void quit_program() {
         if (!leave) return;
     }
     if (Return_playims() == 1) Off_music();
-    dos::write_file_atomic(kCleanEndFile, "", 0);
+    const char* how = crypto::holding() || vault::encrypted() ? "sealed\n" : "plain\n";
+    dos::write_file_atomic(kCleanEndFile, how, std::strlen(how));
     dos::exit_program(0);
 }
 
@@ -184,7 +196,9 @@ void run() {
     if (dos::exists("DALMURI.CFG")) Load_DALMURI_CFG();
     else Creat_DALMURI_CFG();
     // An encrypted home is read only with its key: the password is asked at every start.
-    const bool sealed = sealed_home();
+    // After a run of a plain diary that ended by quitting, only a key file says so
+    // (its entries are not looked at: no look at a long diary's every name).
+    const bool sealed = ended_plain() ? vault::encrypted() : sealed_home();
     tidy_home(sealed);
     design();
     check_user_file();

@@ -5,9 +5,10 @@
 // Today's page not yet stored, and an edit in the calendar not yet stored.
 inline constexpr char kRecoveryFile[] = "RECOVER.KVA";
 inline constexpr char kRecoveryEditFile[] = "RECOVER2.KVA";
-// Written when the program ends by its quit item or window close, removed at its
-// start: without it the start looks through the diary directory for temporary
-// files a killed run left.
+// Written when the program ends by its quit item or window close ("plain" or
+// "sealed": whether the diary was encrypted), removed at its start: without it the
+// start looks through the diary directory for temporary files a killed run left,
+// and, unless it says plain, for sealed entries when there is no key file.
 inline constexpr char kCleanEndFile[] = ".marubyeol.clean";
 // The user's anniversaries, kept by the calendar (plain UTF-8, one day a line).
 inline constexpr char kAnniversaryFile[] = "anniversaries.txt";

@@ -77,7 +77,7 @@ TEST(Startup, AfterAKillTheDiaryDirectoryIsLookedThroughForTemporaryFiles) {
     ::mkdir((h + "/DATA").c_str(), 0700);
     // A run that quits leaves the mark; the next start takes it away.
     ASSERT_EQ(testing_support::run_harness(h, "{Enter}{End}{Enter}", ""), 0);
-    EXPECT_TRUE(dos::exists((h + "/" + kCleanEndFile).c_str()));
+    EXPECT_EQ(testing_support::read_file(h + "/" + kCleanEndFile), "plain\n");
     testing_support::write_file(h + "/.mrb-a1b2c3", "a half-written settings file");
     ASSERT_EQ(testing_support::run_harness(h, "{Enter}", ""), 3);
     EXPECT_FALSE(dos::exists((h + "/" + kCleanEndFile).c_str()));
