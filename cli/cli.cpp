@@ -112,8 +112,8 @@ bool complete_cut_short_import(const Context& c, const char* command) {
                      *command ? "; nothing is imported" : "");
         return false;
     }
-    std::fprintf(c.err, "%s: completed an import cut short: %zu entries written, %zu were in place", who.c_str(),
-                 f.written, f.in_place);
+    std::fprintf(c.err, "%s: completed an import cut short: %s written, %zu %s in place", who.c_str(),
+                 counted(f.written, "entry", "entries").c_str(), f.in_place, f.in_place == 1 ? "was" : "were");
     if (f.moved) std::fprintf(c.err, ", %zu at the next free index of their day", f.moved);
     if (f.not_placed) std::fprintf(c.err, ", %zu found no free index (kept in %s)", f.not_placed, import_journal::kFile);
     std::fputs("\n", c.err);
@@ -143,6 +143,11 @@ bool output_written(const Context& c, const char* command) {
     if (std::fflush(c.out) == 0 && !std::ferror(c.out)) return true;
     std::fprintf(c.err, "marubyeol %s: cannot write the output\n", command);
     return false;
+}
+
+std::string counted(size_t n, const char* noun, const char* plural) {
+    if (n == 1) return "1 " + std::string(noun);
+    return std::to_string(n) + " " + (plural ? std::string(plural) : std::string(noun) + "s");
 }
 
 std::string shown_title(const std::string& jb) {

@@ -38,6 +38,8 @@ bool parse_date(const std::string& s, int& y, int& m, int& d, bool allow_day0 = 
 bool output_written(const Context& c, const char* command);
 // A title for showing: its UTF-8 without the spaces that pad it.
 std::string shown_title(const std::string& johab_title);
+// "1 file", "2 files": a count and its noun, with s or the plural given.
+std::string counted(size_t n, const char* noun, const char* plural = nullptr);
 
 int search_main(const Context& c, const std::vector<std::string>& args);
 int export_main(const Context& c, const std::vector<std::string>& args);

@@ -47,7 +47,7 @@ void report(const Context& c, const sealing::Result& r, const char* verb) {
     for (const std::string& p : r.failed)
         std::fprintf(c.err, "marubyeol %s: cannot write %s\n", c.command.c_str(), p.c_str());
     if (!r.error.empty()) std::fprintf(c.err, "marubyeol %s: %s\n", c.command.c_str(), r.error.c_str());
-    std::fprintf(c.out, "%s %zu files and %zu backup archives.\n", verb, r.files, r.archives);
+    std::fprintf(c.out, "%s %s and %s.\n", verb, counted(r.files, "file").c_str(), counted(r.archives, "backup archive").c_str());
 }
 
 // A new password: twice on the terminal, once from standard input. At most `max` bytes.

@@ -237,7 +237,7 @@ struct Planned {
     EntryFile file;
 };
 
-std::string lines_text(size_t n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); }
+std::string lines_text(size_t n) { return counted(n, "line"); }
 
 // The same title (its padding aside) and the same lines.
 bool same_text(const EntryFile& a, const EntryFile& b) {
@@ -280,8 +280,8 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
                                                 : from_file(c, in, date, entries, unheld);
         if (!ok) return 2;
         if (unheld)
-            std::fprintf(c.err, "marubyeol import: %s: %zu character%s the diary cannot hold written as '?'\n",
-                         in.c_str(), unheld, unheld == 1 ? "" : "s");
+            std::fprintf(c.err, "marubyeol import: %s: %s the diary cannot hold written as '?'\n", in.c_str(),
+                         counted(unheld, "character").c_str());
     }
     std::stable_sort(entries.begin(), entries.end(), [](const ImportEntry& a, const ImportEntry& b) {
         return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);

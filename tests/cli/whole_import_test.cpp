@@ -146,7 +146,7 @@ TEST(WholeImport, AJournalLeftByAKillIsCompletedByTheNextImportStartOrExport) {
             write_file(home + "/other.md", "# 1999-01-01 1 x\n\ny\n\n");
             Result r = run({"import", "other.md"}, home);
             EXPECT_EQ(r.code, 0) << r.err;
-            EXPECT_NE(r.err.find("completed an import cut short: 2 entries written, 1 were in place"), std::string::npos)
+            EXPECT_NE(r.err.find("completed an import cut short: 2 entries written, 1 was in place"), std::string::npos)
                 << r.err;
         }
         EXPECT_FALSE(std::filesystem::exists(home + "/" + import_journal::kFile));
