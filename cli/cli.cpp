@@ -5,6 +5,7 @@
 #include "cli/args.h"
 #include "cli/common.h"
 #include "config/records.h"
+#include "diary/home_files.h"
 #include "diary/import_journal.h"
 #include "diary/backup.h"
 #include "diary/sealing.h"
@@ -91,6 +92,9 @@ bool enter_home(const Context& c, bool create) {
         std::fprintf(c.err, "marubyeol: the diary in %s is open in the program; close it first\n", c.home.c_str());
         return false;
     }
+    // A command that changes the diary (encrypts it, imports) leaves the program's
+    // next start to look at it whole, as after a run that did not end by quitting.
+    if (create) dos::remove_file(kCleanEndFile);
     Default_config();
     if (dos::is_regular_file(dos::resolve("dalmuri.cfg"))) Load_DALMURI_CFG();
     // the key first: the journal of an encrypted home is sealed
