@@ -149,7 +149,8 @@ void draw_day_line(int px, int py, int year, int month, int day, int reserve) {
         bool full = false;
         auto put = [&](int color, const std::string& utf8) {
             if (full) return;
-            std::string jb = (used ? " " : "") + johab::from_utf8(utf8);
+            std::string jb = used ? " " : "";
+            jb += johab::from_utf8(utf8);
             const int room = kLineBytes - reserve - used;
             if (int(jb.size()) > room) {
                 // what does not fit ends in an ellipsis
@@ -175,10 +176,14 @@ std::string today_names_johab(int year, int month, int day) {
     if (g_view.today.year == year && g_view.today.month == month && g_view.today.day == day) return g_view.today.johab;
     std::string s;
     if (day >= 1 && day <= get_last_day(year, month)) {
-        for (const korean::Holiday& h : korean::holidays_on(korean::year_holidays(year), month, day))
-            s += (s.empty() ? "" : " ") + std::string(h.name);
-        for (const std::string& a : anniversaries_on(load_anniversaries(), year, month, day))
-            s += (s.empty() ? "" : " ") + a;
+        for (const korean::Holiday& h : korean::holidays_on(korean::year_holidays(year), month, day)) {
+            if (!s.empty()) s += ' ';
+            s += h.name;
+        }
+        for (const std::string& a : anniversaries_on(load_anniversaries(), year, month, day)) {
+            if (!s.empty()) s += ' ';
+            s += a;
+        }
     }
     g_view.today = {year, month, day, johab::from_utf8(s)};
     return g_view.today.johab;
@@ -237,8 +242,10 @@ void tell_anniversary_trouble() {
         tell(J("  기념일 파일 anniversaries.txt를 못 읽었어요."));
     } else if (!g_view.anniversaries.damaged_lines.empty()) {
         std::string lines;
-        for (size_t i = 0; i < g_view.anniversaries.damaged_lines.size() && i < 3; ++i)
-            lines += (i ? "," : "") + std::to_string(g_view.anniversaries.damaged_lines[i]);
+        for (size_t i = 0; i < g_view.anniversaries.damaged_lines.size() && i < 3; ++i) {
+            if (i) lines += ',';
+            lines += std::to_string(g_view.anniversaries.damaged_lines[i]);
+        }
         if (g_view.anniversaries.damaged_lines.size() > 3) lines += "...";
         tell(johab::from_utf8("  anniversaries.txt " + lines + "번째 줄은 기념일이"),
              J("  아니어서 건너뛰어요. (아무 키나 누르세요)"));

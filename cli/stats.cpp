@@ -47,7 +47,10 @@ std::string codes_json(const int* counts, int kinds) {
     for (int c = 1; c <= kinds; ++c) {
         if (!counts[c]) continue;
         if (o.size() > 1) o += ", ";
-        o += "\"" + std::to_string(c) + "\": " + std::to_string(counts[c]);
+        o += '"';
+        o += std::to_string(c);
+        o += "\": ";
+        o += std::to_string(counts[c]);
     }
     return o + "}";
 }

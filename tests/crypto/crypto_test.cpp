@@ -1,4 +1,9 @@
 // Sealing: key file, seal and open, and the files the diary owns.
+// GCC 12 warns falsely on "text" + std::string at -O2 (GCC bug 105329)
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 

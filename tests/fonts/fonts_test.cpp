@@ -1,6 +1,11 @@
 // Checks the baked font files: their layout, the Johab codes they cover (worked out here
 // through glibc's iconv, not from the baker's tables) and that the glyphs are real drawings.
 
+// GCC 12 warns falsely on ordering vectors of bytes in a set at -O2 (GCC bug 107986)
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <unistd.h>
