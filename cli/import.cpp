@@ -374,11 +374,12 @@ int import_main(const Context& c, const std::vector<std::string>& args) {
     }
     // All or nothing, across a crash too: the journal first, then the entries.
     std::vector<import_journal::Planned> writes;
-    for (const Planned& p : plan) {
+    writes.reserve(plan.size());
+    for (Planned& p : plan) {
         EntryRef r{p.year, p.month, p.day, p.index, ""};
-        if (!dry) writes.push_back({entry_path(p.year, p.month, p.day, p.index), p.file});
         report += std::string(dry ? "would write " : "wrote ") + date_text(r) + " " + std::to_string(r.index) + " " +
                   shown_title(entry_title(p.file.head)) + " (" + lines_text(p.file.lines.size()) + ")\n";
+        if (!dry) writes.push_back({entry_path(p.year, p.month, p.day, p.index), std::move(p.file)});
     }
     if (!writes.empty()) {
         make_parent_dirs(writes.front().name.c_str());
