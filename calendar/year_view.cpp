@@ -105,7 +105,7 @@ void draw_cell(const YearShown& shown, int month, int day, bool cursor, bool tod
         for (int i = 0; i < 5; ++i) hhline(c.x + kYearCellW - 5 + i, c.y + i, 5 - i, 150);
     if (!notes.anniversaries.empty())
         for (int i = 0; i < 5; ++i) hhline(c.x + kYearCellW - 5 + i, c.y + kYearCellH - 1 - i, 5 - i, 251);
-    char s[4];
+    char s[12];
     std::snprintf(s, sizeof s, "%d", day);
     text(c.x + (day < 10 ? 6 : 2), c.y - 1, s, ink);
 }
