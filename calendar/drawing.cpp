@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kHeaderColor[] = {67, 69, 71, 73, 75, 77, 79, 80};
+constexpr int kHeaderColor[] = {colour::cal_h1, colour::cal_h3, colour::count_2, colour::count_4, colour::count_6, colour::count_8, colour::cal_h4, colour::cal_h5};
 constexpr const char* kHeaderText[] = {J("월"), J("의 "), J("달"), J("력"),
                                        J("입"), J("니"), J("다"), J(".")};
-constexpr int kYearColor[] = {80, 78, 76, 73};
+constexpr int kYearColor[] = {colour::cal_h5, colour::count_9, colour::count_7, colour::count_4};
 
 struct Mark {
     int month, day;

@@ -20,12 +20,12 @@
 namespace {
 
 // Colours by their roles.
-constexpr int kHolidayRed = 12;    // the red of Korean calendars
-constexpr int kAnniversary = 13;   // the anniversary heart and names
-constexpr int kTerm = 3;           // solar term names
-constexpr int kLunar = 7;          // lunar dates
-constexpr int kDateText = 152;     // the day's date on the line
-constexpr int kLegendFill = 149;   // the legend strip of the board
+constexpr int kHolidayRed = colour::lightred;      // the red of Korean calendars
+constexpr int kAnniversary = colour::pink;         // the anniversary heart and names
+constexpr int kTerm = colour::cyan;                // solar term names
+constexpr int kLunar = colour::lightgrey;          // lunar dates
+constexpr int kDateText = colour::wday_name;       // the day's date on the line
+constexpr int kLegendFill = colour::board_legend;  // the legend strip of the board
 
 // The line under the grid, board coordinates: its text row and extent.
 constexpr int kLineX = 22, kLineY = 300, kLineRight = 526;
@@ -202,8 +202,8 @@ bool ask_name(std::string& utf8) {
     qdbar1(150, 250, 490, 298, 4, colour::frame);
     qdbar2(155, 255, 485, 273, colour::highlight_fill);
     _CW->backcolor = colour::dialog_fill;
-    clear_text(158, 257, 15, J(" 기념일 이름:"));
-    clear_text(274, 257, 87, J("(Enter 저장, Esc 그만)"));
+    clear_text(158, 257, colour::white, J(" 기념일 이름:"));
+    clear_text(274, 257, colour::chooser_text, J("(Enter 저장, Esc 그만)"));
     hsetoutputmode(_putfont16);
     _CW->forecolor = colour::white;
     _hangulmode = 1;

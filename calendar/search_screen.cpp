@@ -29,8 +29,8 @@ constexpr int kRowsTop = 66, kRowH = 38, kRows = 9;
 constexpr int kQueryMax = 36;
 
 // Colours by their palette roles.
-constexpr int kFrame = 164, kFill = 160, kTitleBar = 134, kRow = 151, kRowChosen = 224, kMark = 128;
-constexpr int kDate = 75, kNumber = 69, kTitle = 15, kLine = 92, kHint = 87, kMarkRead = 82;
+constexpr int kFrame = colour::frame, kFill = colour::screen, kTitleBar = colour::dialog, kRow = colour::textpanel, kRowChosen = colour::list_hi, kMark = colour::highlight;
+constexpr int kDate = colour::count_6, kNumber = colour::cal_h3, kTitle = colour::white, kLine = colour::menu_item_text, kHint = colour::chooser_text, kMarkRead = colour::rose_1;
 
 // The screen's state: the words last asked for.
 struct State {
@@ -54,7 +54,7 @@ bool ask_words() {
     qdbar2(155, 255, 485, 273, colour::highlight_fill);
     _CW->backcolor = colour::dialog_fill;
     hsetoutputmode(_putORfont16);
-    text(158, 257, 15, J(" 찾을 말:"));
+    text(158, 257, colour::white, J(" 찾을 말:"));
     text(242, 257, kHint, J("(Enter 찾기, Esc 그만)"));
     hsetoutputmode(_putfont16);
     _CW->forecolor = colour::white;
@@ -85,7 +85,7 @@ void marked_line(int x, int y, const std::string& line, const std::vector<Search
     for (const SearchSpan& s : spans)
         hsolidbarpxy(x + 8 * int(s.begin) - 1, y - 1, x + 8 * int(s.end) - 1 + 1, y + 16, s.by_reading ? kMarkRead : kMark);
     text(x, y, kLine, line);
-    for (const SearchSpan& s : spans) text(x + 8 * int(s.begin), y, 15, line.substr(s.begin, s.end - s.begin));
+    for (const SearchSpan& s : spans) text(x + 8 * int(s.begin), y, colour::white, line.substr(s.begin, s.end - s.begin));
 }
 
 void draw_row(int r, const SearchHit& h, bool chosen) {
@@ -107,7 +107,7 @@ void draw_panel(const std::vector<SearchHit>& hits, size_t top, size_t chosen) {
     hsolidbarpxy(kLeft, kTop, kRight, kBottom, kFill);
     qdbar1(kLeft, kTop, kRight, kBottom, 4, kFrame);
     qdbar2(kLeft + 8, kTop + 8, kRight - 8, kTop + 32, kTitleBar);
-    text(kLeft + 16, kTop + 12, 15, std::string(J("찾을 말: ")) + g_search.query);
+    text(kLeft + 16, kTop + 12, colour::white, std::string(J("찾을 말: ")) + g_search.query);
     char count[64];
     if (hits.empty()) std::snprintf(count, sizeof count, "%s", J("찾지 못했어요"));
     else std::snprintf(count, sizeof count, JF("%zu개 찾았어요", hits.size()));
@@ -124,7 +124,7 @@ void draw_panel(const std::vector<SearchHit>& hits, size_t top, size_t chosen) {
     if (!hits.empty()) {
         char pos[32];
         std::snprintf(pos, sizeof pos, "%zu/%zu", chosen + 1, hits.size());
-        text(kRight - 16 - 8 * int(std::strlen(pos)), kBottom - 32, 15, pos);
+        text(kRight - 16 - 8 * int(std::strlen(pos)), kBottom - 32, colour::white, pos);
     }
 }
 

@@ -32,7 +32,7 @@ void text(int x, int y, const std::string& s, int colour) {
 }
 
 void shadowed(int x, int y, const std::string& s, int colour) {
-    text(x + 1, y + 1, s, 0);
+    text(x + 1, y + 1, s, colour::black);
     text(x, y, s, colour);
 }
 
@@ -43,7 +43,7 @@ void right(int x, int y, const std::string& s, int colour) { text(x - width(s), 
 void panel(int x1, int y1, int x2, int y2, const std::string& caption) {
     qdbar5(x1, y1, x2, y2, colour::board_cell);
     hsolidbarpxy(x1 + 2, y1 + 2, x2 - 2, y1 + 19, colour::board_plaque);
-    shadowed(x1 + 8, y1 + 3, caption, 88);
+    shadowed(x1 + 8, y1 + 3, caption, colour::cal_month);
 }
 
 std::string number(long n, const char* unit) {
@@ -67,8 +67,8 @@ std::string day_text(const StatDay& d) {
 
 void figures_table(const Figures& y, const Figures& all, int year) {
     panel(12, 40, 316, 222, J("숫자로 본 일기"));
-    right(212, 60, of_year(year), 88);
-    right(306, 60, J("모두"), 88);
+    right(212, 60, of_year(year), colour::cal_month);
+    right(306, 60, J("모두"), colour::cal_month);
     struct Row {
         const char* label;
         long a, b;
@@ -83,17 +83,17 @@ void figures_table(const Figures& y, const Figures& all, int year) {
     };
     int ty = 78;
     for (const Row& r : rows) {
-        text(22, ty, r.label, 152);
-        right(212, ty, number(r.a, r.unit), 87);
-        right(306, ty, number(r.b, r.unit), 87);
+        text(22, ty, r.label, colour::wday_name);
+        right(212, ty, number(r.a, r.unit), colour::chooser_text);
+        right(306, ty, number(r.b, r.unit), colour::chooser_text);
         ty += 17;
     }
     std::string now = std::string(J("지금 연속 ")) + number(all.current.days, J("일"));
     if (all.current.days) now += " (" + day_text(all.current.from) + J("부터") + ")";
-    text(22, ty + 2, now, all.current.days ? 75 : 66);
+    text(22, ty + 2, now, all.current.days ? colour::count_6 : colour::cal_none);
     if (all.longest.days) {
         std::string l = std::string(J("가장 긴 연속: ")) + day_text(all.longest.from) + " ~ " + day_text(all.longest.to);
-        text(22, ty + 19, l, 66);
+        text(22, ty + 19, l, colour::cal_none);
     }
 }
 
@@ -105,23 +105,23 @@ void month_bars(const Figures& y, int year) {
     for (const MonthFigures& m : y.months) top = std::max(top, words ? m.words : m.syllables);
     panel(324, 40, 627, 222, of_year(year, words ? J(" 달마다 쓴 낱말") : J(" 달마다 쓴 글자")));
     const int base = 196, tall = 114, x0 = 336;  // the top figure stands clear above the tallest bar
-    hhline(x0 - 2, base + 1, 12 * 24, 144);
+    hhline(x0 - 2, base + 1, 12 * 24, colour::board_grid);
     for (int m = 0; m < 12; ++m) {
         int x = x0 + m * 24;
         int v = words ? y.months[m].words : y.months[m].syllables;
         int h = top ? (v * tall + top - 1) / top : 0;
         if (h) {
             hsolidbarpxy(x + 3, base - h + 1, x + 18, base, colour::count_2);
-            hvline(x + 3, base - h + 1, h, 122);   // lit edge
-            hvline(x + 18, base - h + 1, h, 98);   // shaded edge
-            hhline(x + 3, base - h + 1, 16, 122);
+            hvline(x + 3, base - h + 1, h, colour::silver_3);   // lit edge
+            hvline(x + 18, base - h + 1, h, colour::blue_0);   // shaded edge
+            hhline(x + 3, base - h + 1, 16, colour::silver_3);
         }
         char s[4];
         std::snprintf(s, sizeof s, "%d", m + 1);
-        text(x + 11 - width(s) / 2, base + 4, s, y.months[m].entries ? 152 : 66);
+        text(x + 11 - width(s) / 2, base + 4, s, y.months[m].entries ? colour::wday_name : colour::cal_none);
     }
-    if (top) right(620, 62, number(top, words ? J("개") : J("자")), 71);
-    else text(x0 + 60, 120, J("이 해에 쓴 일기가 없어요"), 66);
+    if (top) right(620, 62, number(top, words ? J("개") : J("자")), colour::count_2);
+    else text(x0 + 60, 120, J("이 해에 쓴 일기가 없어요"), colour::cal_none);
 }
 
 void weekday_bars(const Figures& y) {
@@ -133,12 +133,12 @@ void weekday_bars(const Figures& y) {
         int h = top ? (y.weekdays[w] * tall + top - 1) / top : 0;
         int colour = w == 0 ? 150 : w == 6 ? 153 : 72;
         if (h) hsolidbarpxy(x + 6, base - h + 1, x + 26, base, colour);
-        hhline(x, base + 1, 33, 144);
-        text(x + 8, base + 2, kWeekday[w], w == 0 ? 150 : w == 6 ? 153 : 152);
+        hhline(x, base + 1, 33, colour::board_grid);
+        text(x + 8, base + 2, kWeekday[w], w == 0 ? colour::wday_sun : w == 6 ? colour::wday_sat : colour::wday_name);
         if (total) {
             char pct[8];
             std::snprintf(pct, sizeof pct, "%d%%", (y.weekdays[w] * 100 + total / 2) / total);
-            text(x + 16 - width(pct) / 2, base - h - 16, pct, 87);
+            text(x + 16 - width(pct) / 2, base - h - 16, pct, colour::chooser_text);
         }
     }
 }
@@ -146,12 +146,12 @@ void weekday_bars(const Figures& y) {
 // The tags: the year's and the diary's, most used first.
 void tag_lists(const Figures& y, const Figures& all, int year) {
     panel(12, 340, 316, 436, J("많이 쓴 태그"));
-    text(22, 362, of_year(year), 88);
-    text(170, 362, J("모두"), 88);
+    text(22, 362, of_year(year), colour::cal_month);
+    text(170, 362, J("모두"), colour::cal_month);
     for (int k = 0; k < 2; ++k) {
         const auto& tags = k ? all.tags : y.tags;
         int x = k ? 170 : 22;
-        if (tags.empty()) text(x, 380, J("태그 없음"), 66);
+        if (tags.empty()) text(x, 380, J("태그 없음"), colour::cal_none);
         for (size_t i = 0; i < tags.size() && i < 3; ++i) {
             std::string n = std::to_string(tags[i].second);
             // cut a long tag at a character so that it and its count fit
@@ -159,8 +159,8 @@ void tag_lists(const Figures& y, const Figures& all, int year) {
             size_t room = size_t((136 - width(n) - 8) / 8);
             if (t.size() > room) t = std::string(johab::cut(t, room - 1)) + "~";
             int ty = 380 + int(i) * 18;
-            text(x, ty, t, i == 0 ? 75 : 87);
-            right(x + 136, ty, n, 66);
+            text(x, ty, t, i == 0 ? colour::count_6 : colour::chooser_text);
+            right(x + 136, ty, n, colour::cal_none);
         }
     }
 }
@@ -175,7 +175,7 @@ void mood_and_weather(const Figures& y, int year) {
         for (int c = 1; c <= kMoodKinds; ++c) n += m.mood[c];
         top = std::max(top, n);
     }
-    hhline(x0 - 2, base + 1, 12 * 24, 144);
+    hhline(x0 - 2, base + 1, 12 * 24, colour::board_grid);
     for (int m = 0; m < 12; ++m) {
         int x = x0 + m * 24, done = 0;
         // the bad moods at the bottom, the good ones on top
@@ -191,23 +191,23 @@ void mood_and_weather(const Figures& y, int year) {
         if (const char* icon = weather_icon(best)) ViewPCX256(x - 1, base + 4, icon);
         char s[4];
         std::snprintf(s, sizeof s, "%d", m + 1);
-        text(x + 11 - width(s) / 2, base + 30, s, y.months[m].entries ? 152 : 66);
+        text(x + 11 - width(s) / 2, base + 30, s, y.months[m].entries ? colour::wday_name : colour::cal_none);
     }
-    if (!top) text(x0 + 28, 300, J("기분을 고른 일기가 없어요"), 66);
+    if (!top) text(x0 + 28, 300, J("기분을 고른 일기가 없어요"), colour::cal_none);
     // the key of the mood colours, from the top of a bar down
     int kx = 336;
-    text(kx, 251, J("좋음"), 152);
+    text(kx, 251, J("좋음"), colour::wday_name);
     kx += 36;
     for (int c = kMoodKinds; c >= 1; --c) {
         hsolidbarpxy(kx, 255, kx + 9, 264, mood_colour(c));
         kx += 13;
     }
-    text(kx + 2, 251, J("나쁨"), 152);
+    text(kx + 2, 251, J("나쁨"), colour::wday_name);
 }
 
 void draw_band() {
     qdbar5(12, 442, 627, 470, colour::board_plaque);
-    text(22, 448, J("PgUp/PgDn: 다른 해    Esc: 돌아가기"), 66);
+    text(22, 448, J("PgUp/PgDn: 다른 해    Esc: 돌아가기"), colour::cal_none);
 }
 }  // namespace
 
@@ -225,7 +225,7 @@ void draw_stats(int year) {
     hsolidbarpxy(0, 0, 639, 479, colour::board_deep);
     qdbar1(0, 0, 639, 479, 4, colour::frame);
     qdbar5(12, 8, 627, 32, colour::board_plaque);
-    shadowed(24, 12, of_year(year, J("의 일기, 숫자와 그림으로")), 88);
+    shadowed(24, 12, of_year(year, J("의 일기, 숫자와 그림으로")), colour::cal_month);
     figures_table(y, g, year);
     month_bars(y, year);
     weekday_bars(y);

@@ -30,7 +30,7 @@ constexpr int kCellsDy = 34;  // from the month's top to its first cell row
 constexpr int kBandY = 444;   // the band of the cursor's day
 
 constexpr const char* kWeekday[] = {J("일"), J("월"), J("화"), J("수"), J("목"), J("금"), J("토")};
-constexpr int kYearColor[] = {80, 78, 76, 73};  // as the month view's header
+constexpr int kYearColor[] = {colour::cal_h5, colour::count_9, colour::count_7, colour::count_4};  // as the month view's header
 
 const char g_site = 0;
 
@@ -75,7 +75,7 @@ void cell_colours(const YearDays& d, int month, int day, int weekday, int& fill,
     int n = d.count[month][day];
     if (!n) {
         fill = weekday == 0 ? 142 : weekday == 6 ? 143 : 141;  // the board's own cells
-        ink = 66;
+        ink = colour::cal_none;
         return;
     }
     if (g_year_view.by_mood) {
@@ -84,7 +84,7 @@ void cell_colours(const YearDays& d, int month, int day, int weekday, int& fill,
         ink = mood ? readable_on(fill) : 152;
         return;
     }
-    fill = 69 + (n > 9 ? 9 : n);
+    fill = colour::cal_h3 + (n > 9 ? 9 : n);
     ink = readable_on(fill);
 }
 
@@ -102,9 +102,9 @@ void draw_cell(const YearShown& shown, int month, int day, bool cursor, bool tod
     if (cursor) hsolidbarpxy(c.x + 1, c.y + 1, c.x + kYearCellW - 2, c.y + kYearCellH - 2, fill);
     // a public holiday: a red corner; an anniversary: a pink one below
     if (notes.holiday())
-        for (int i = 0; i < 5; ++i) hhline(c.x + kYearCellW - 5 + i, c.y + i, 5 - i, 150);
+        for (int i = 0; i < 5; ++i) hhline(c.x + kYearCellW - 5 + i, c.y + i, 5 - i, colour::wday_sun);
     if (!notes.anniversaries.empty())
-        for (int i = 0; i < 5; ++i) hhline(c.x + kYearCellW - 5 + i, c.y + kYearCellH - 1 - i, 5 - i, 251);
+        for (int i = 0; i < 5; ++i) hhline(c.x + kYearCellW - 5 + i, c.y + kYearCellH - 1 - i, 5 - i, colour::heart);
     char s[12];
     std::snprintf(s, sizeof s, "%d", day);
     text(c.x + (day < 10 ? 6 : 2), c.y - 1, s, ink);
@@ -118,8 +118,8 @@ void draw_month(const YearShown& shown, int month, int cur_m, int cur_d, const s
     char name[16];
     std::snprintf(name, sizeof name, "%d%s", month, J("월"));
     int w = int(std::string(name).size()) * 8;
-    shadowed(x0 + (7 * kPitchX - w) / 2, y0, name, 88);
-    for (int c = 0; c < 7; ++c) text(x0 + c * kPitchX + 2, y0 + 16, kWeekday[c], c == 0 ? 150 : c == 6 ? 153 : 152);
+    shadowed(x0 + (7 * kPitchX - w) / 2, y0, name, colour::cal_month);
+    for (int c = 0; c < 7; ++c) text(x0 + c * kPitchX + 2, y0 + 16, kWeekday[c], c == 0 ? colour::wday_sun : c == 6 ? colour::wday_sat : colour::wday_name);
     for (int day = 1; day <= get_last_day(d.year, month); ++day) {
         bool is_today = today.da_year == d.year && today.da_mon == month && today.da_day == day;
         draw_cell(shown, month, day, month == cur_m && day == cur_d, is_today);
@@ -133,8 +133,8 @@ void draw_title(int year) {
         char s[2] = {char('0' + digits[i]), 0};
         shadowed(24 + 8 * i, 12, s, kYearColor[i]);
     }
-    shadowed(56, 12, J("년"), 70);
-    shadowed(80, 12, J("한눈에 보기"), 152);
+    shadowed(56, 12, J("년"), colour::count_1);
+    shadowed(80, 12, J("한눈에 보기"), colour::wday_name);
     // the key of the colours, ending at the plaque's right
     const char* label = g_year_view.by_mood ? J("M:기분") : J("M:쓴 일기");
     int wide = int(std::string(label).size()) * 8 + 8;
@@ -143,19 +143,19 @@ void draw_title(int year) {
     else
         wide += 10 * 24;
     int x = 618 - wide;
-    shadowed(x, 12, label, 152);
+    shadowed(x, 12, label, colour::wday_name);
     x += int(std::string(label).size()) * 8 + 8;
     if (g_year_view.by_mood) {
         for (int m = 1; m <= kMoodKinds; ++m) {
             hsolidbarpxy(x, 14, x + 9, 25, mood_colour(m));
-            text(x + 12, 12, mood_name(m), 152);
+            text(x + 12, 12, mood_name(m), colour::wday_name);
             x += 12 + int(std::string(mood_name(m)).size()) * 8 + 8;
         }
     } else {
         for (int n = 0; n <= 9; ++n) {
             hsolidbarpxy(x, 14, x + 9, 25, n ? colour::count_1 - 1 + n : colour::board_cell);
             char s[2] = {char('0' + n), 0};
-            text(x + 12, 12, s, n ? 69 + n : 66);
+            text(x + 12, 12, s, n ? colour::cal_h3 + n : colour::cal_none);
             x += 24;
         }
     }
@@ -170,7 +170,7 @@ void draw_band(const YearShown& shown, int month, int day) {
     std::snprintf(s, sizeof s, "%d%s %d%s %d%s (%s)", d.year, J("년"), month, J("월"), day, J("일"),
                   kWeekday[zeller(d.year, month, day)]);
     int x = 22;
-    shadowed(x, kBandY + 4, s, 88);
+    shadowed(x, kBandY + 4, s, colour::cal_month);
     x += int(std::string(s).size()) * 8 + 12;
     // the holidays, the term and the anniversaries of the day
     std::string names = johab::from_utf8(day_names(shown.notes[month][size_t(day - 1)], ", "));
@@ -185,10 +185,10 @@ void draw_band(const YearShown& shown, int month, int day) {
         if (int(names.size()) > room)
             names = room > 2 ? std::string(johab::cut(names, size_t(room - 2))) + J("…") : std::string();
         bool holiday = shown.notes[month][size_t(day - 1)].holiday();
-        shadowed(x, kBandY + 4, names.c_str(), holiday ? 150 : 251);
+        shadowed(x, kBandY + 4, names.c_str(), holiday ? colour::wday_sun : colour::heart);
         if (!names.empty()) x += int(names.size()) * 8 + 12;
     }
-    shadowed(x, kBandY + 4, s, n ? 69 + (n > 9 ? 9 : n) : 66);
+    shadowed(x, kBandY + 4, s, n ? colour::cal_h3 + (n > 9 ? 9 : n) : colour::cal_none);
     x += int(std::string(s).size()) * 8 + 12;
     for (int k = 0; k < 2; ++k) {
         int code = k ? d.mood[month][day] : d.weather[month][day];
@@ -199,12 +199,12 @@ void draw_band(const YearShown& shown, int month, int day) {
         // the name where it fits before the keys' hint
         int room = k || !d.mood[month][day] ? hint_x : hint_x - 28 - 24;
         if (x + 28 + int(std::string(name).size()) * 8 <= room) {
-            shadowed(x + 28, kBandY + 4, name, 152);
+            shadowed(x + 28, kBandY + 4, name, colour::wday_name);
             x += int(std::string(name).size()) * 8 + 10;
         }
         x += 28;
     }
-    shadowed(hint_x, kBandY + 4, kHint, 66);
+    shadowed(hint_x, kBandY + 4, kHint, colour::cal_none);
 }
 
 void draw_all(const YearShown& d, int month, int day) {

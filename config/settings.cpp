@@ -162,8 +162,8 @@ void setting_text(int row, char* out, int size) {
 void Init_setting(int px, int py) {
     for (int row = 0; row <= kLockRow; ++row)
         if (row == 6) draw_password_row();
-        else draw_value(row, 110, 87);
-    draw_value(kSaveRow, 213, 93);
+        else draw_value(row, colour::panel_shadow, colour::chooser_text);
+    draw_value(kSaveRow, colour::settings_save_shadow, colour::settings_save);
 }
 
 void input_data_directory() {
@@ -229,7 +229,7 @@ std::string storable_name(const std::string& dir, const std::string& name) {
 }
 
 void choose_music_file() {
-    draw_value(8, 197, 75);
+    draw_value(8, colour::button, colour::count_6);
     _CW->forecolor = colour::white;
     std::string dir;
     const char* chosen = listman("*.ims", J("   IMS 파일여요. "), dir, 56, 115);
@@ -303,12 +303,12 @@ void Set_enviroment() {
         case 7: Pass_On_Off(epx, epy, img); break;
         case 8: choose_music_file(); break;
         case 9:
-            draw_value(9, 197, 75);
+            draw_value(9, colour::button, colour::count_6);
             input_data_directory();
             break;
         case kLockRow:
             // Made at once, when its questions are answered (not at 환경 저장).
-            draw_value(kLockRow, 197, 75);
+            draw_value(kLockRow, colour::button, colour::count_6);
             if (g_lock_item) g_lock_item(epx, epy);
             // the password row's marks follow where the password is kept now
             hputimage(kRowX, row_top(6), row6);
@@ -320,7 +320,7 @@ void Set_enviroment() {
         else if (r == 6) hputimage(kRowX, row_top(6), row6);
         else if (img) hputimage(kRowX, row_top(r), img);
         if (r == 6) draw_password_row();
-        else draw_value(r, 110, 87);
+        else draw_value(r, colour::panel_shadow, colour::chooser_text);
         if (img) rows[r].put_away();
         hputimage(253, 96 + 22 * r, marker);
         farfree(marker);

@@ -2,6 +2,7 @@
 
 #include "diary/entry.h"
 #include "platform/johab.h"
+#include "platform/palette.h"
 
 namespace {
 constexpr const char* kWeather[] = {"", J("맑음"), J("구름 조금"), J("흐림"), J("비"), J("눈"), J("바람"), J("안개")};
@@ -10,7 +11,7 @@ constexpr const char* kWeatherIcon[] = {nullptr,        "WEATHER1.ZIC", "WEATHER
                                         "WEATHER4.ZIC", "WEATHER5.ZIC", "WEATHER6.ZIC", "WEATHER7.ZIC"};
 constexpr const char* kMoodIcon[] = {nullptr, "MOOD1.ZIC", "MOOD2.ZIC", "MOOD3.ZIC", "MOOD4.ZIC", "MOOD5.ZIC"};
 // From gloomy violet through grey to warm gold; all readable on the board's cells.
-constexpr int kMoodColour[] = {66, 188, 241, 239, 229, 55};
+constexpr int kMoodColour[] = {colour::cal_none, colour::lilac_1, colour::sky_day, colour::cloth_1, colour::mint_1, colour::glow_2};
 }  // namespace
 
 const char* weather_name(int code) { return kWeather[weather_code(code)]; }

@@ -31,10 +31,10 @@ void qdbar1(int px1, int py1, int px2, int py2, int w, int color) {
     hsolidbarpxy(px2 - w, py1, px2, py2, color);
     hsolidbarpxy(px1, py2 - w, px2, py2, color);
     edges(px1, py1, px2, py2, 15, 8);
-    hvline(px2 - w, py1 + w, (py2 - py1 + 1) - 2 * w, 15);
-    hhline(px1 + w, py2 - w, (px2 - px1 + 1) - 2 * w, 15);
-    hvline(px1 + w, py1 + w, (py2 - py1 + 1) - 2 * w, 8);
-    hhline(px1 + w, py1 + w, (px2 - px1 + 1) - 2 * w, 8);
+    hvline(px2 - w, py1 + w, (py2 - py1 + 1) - 2 * w, colour::white);
+    hhline(px1 + w, py2 - w, (px2 - px1 + 1) - 2 * w, colour::white);
+    hvline(px1 + w, py1 + w, (py2 - py1 + 1) - 2 * w, colour::darkgrey);
+    hhline(px1 + w, py1 + w, (px2 - px1 + 1) - 2 * w, colour::darkgrey);
 }
 
 void qdbar2(int px1, int py1, int px2, int py2, int color) {

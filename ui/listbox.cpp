@@ -223,7 +223,7 @@ char* listbox2(const char* find, const char* title, int px, int py) {
     while (chosen < 0) {
         qdbar2(140, 2, 155, 17, tail > 0 ? colour::cal_none : colour::list_nomore);
         qdbar2(140, 219, 155, 234, tail + 11 < count - 1 ? colour::cal_none : colour::list_nomore);
-        if (count > 0) row_panel(posi, 224, label[size_t(current)], false);
+        if (count > 0) row_panel(posi, colour::list_hi, label[size_t(current)], false);
         int key;
         {
             mouse::Scope pointer(&g_list, mouse_keys);
@@ -252,7 +252,7 @@ char* listbox2(const char* find, const char* title, int px, int py) {
             }
         } else if (key == keycode::Enter && count > 0 && names[size_t(current)] != ".") {
             chosen_sound();
-            static const int kBlink[] = {93, 197, 93, 197, 93, 197, 93, 197};
+            static const int kBlink[] = {colour::settings_save, colour::button, colour::settings_save, colour::button, colour::settings_save, colour::button, colour::settings_save, colour::button};
             for (int i = 0; i < 8; ++i) {
                 if (i) wait(1);
                 row_panel(posi, kBlink[i], label[size_t(current)], true);

@@ -4,7 +4,7 @@
 platform/palette.h gives each index of palette.txt its name (a dot there is an
 underscore here) and the same index. Where the code picks a colour for text
 (`forecolor =` / `backcolor =`) or for a bar or frame (the last argument of qdbar1..6
-and hsolidbarpxy), it writes a name of colour::, not a number.
+and hsolidbarpxy, hhline, hvline, hputpixel), it writes a name of colour::, not a number.
 
   palette_names.py SOURCE_ROOT
 """
@@ -14,7 +14,7 @@ import sys
 
 FOLDERS = ["platform", "ui", "config", "sound", "media", "diary", "calendar", "app", "cli"]
 NUMBER = re.compile(r"\b(?:forecolor|backcolor)\s*=\s*\d|"
-                    r"\b(?:qdbar[1-6]|hsolidbarpxy)\(.*(?:,\s*|\?\s*|:\s*)\d+\s*\)")
+                    r"\b(?:qdbar[1-6]|hsolidbarpxy|hhline|hvline|hputpixel)\(.*(?:,\s*|\?\s*|:\s*)\d+\s*\)")
 
 
 def main(root):
