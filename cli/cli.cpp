@@ -35,14 +35,15 @@ std::string Context::path(const std::string& given) const {
 }
 
 namespace {
-crypto::Secret g_typed;  // the password that unlocked the home
+State g_cli;
 }  // namespace
 
-const crypto::Secret& typed_password() { return g_typed; }
+const crypto::Secret& typed_password() { return g_cli.typed; }
+void reset() { g_cli = State{}; }
 
 bool unlock_home(const Context& c) {
     const char* cmd = c.command.c_str();
-    crypto::Secret& password = g_typed;
+    crypto::Secret& password = g_cli.typed;
     std::string error;
     if (!passphrase::read(c.password_stdin, "Password of the diary in " + c.home + ": ", password, error)) {
         std::fprintf(c.err, "marubyeol %s: %s\n", cmd, error.c_str());

@@ -48,6 +48,12 @@ int calendar_main(const Context& c, const std::vector<std::string>& args);
 int anniversary_main(const Context& c, const std::vector<std::string>& args);
 // The password that unlocked an encrypted home in this command (empty otherwise).
 const crypto::Secret& typed_password();
+// The commands' state: the password typed for this command.
+struct State {
+    crypto::Secret typed;
+};
+// The start values (the typed password wiped).
+void reset();
 
 int encrypt_main(const Context& c, const std::vector<std::string>& args);
 int decrypt_main(const Context& c, const std::vector<std::string>& args);

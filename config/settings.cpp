@@ -37,7 +37,7 @@ const choice_pull_struct kItems = {
 };
 // The window's bottom edge: one row lower than eleven rows needed.
 constexpr int kBottom = 374;
-void (*g_lock_item)(int, int) = nullptr;
+settings_screen::State g_settings;
 
 const char* const kPasswordLabel = J("지금 패스워드는 요것입니다. ");
 
@@ -247,7 +247,8 @@ void choose_music_file() {
     }
 }
 
-void set_lock_item(void (*item)(int px, int py)) { g_lock_item = item; }
+void set_lock_item(void (*item)(int px, int py)) { g_settings.lock_item = item; }
+void settings_screen::reset() { g_settings = settings_screen::State{}; }
 
 void Set_enviroment() {
     SavedRegion bands[4] = {
@@ -309,7 +310,7 @@ void Set_enviroment() {
         case kLockRow:
             // Made at once, when its questions are answered (not at 환경 저장).
             draw_value(kLockRow, colour::button, colour::count_6);
-            if (g_lock_item) g_lock_item(epx, epy);
+            if (g_settings.lock_item) g_settings.lock_item(epx, epy);
             // the password row's marks follow where the password is kept now
             hputimage(kRowX, row_top(6), row6);
             draw_password_row();

@@ -15,6 +15,15 @@ void choose_music_file();
 // runs, given from above (turning encryption on and off is the diary's work).
 void set_lock_item(void (*item)(int px, int py));
 
+namespace settings_screen {
+// The settings screen's state: the lock item's action, given from above.
+struct State {
+    void (*lock_item)(int px, int py) = nullptr;
+};
+// The start values (no lock item).
+void reset();
+}  // namespace settings_screen
+
 // What value row `row` (0..11) shows for the current settings, in a buffer of
 // `size` bytes. Row 6 gives the label only; the marks follow it.
 void setting_text(int row, char* out, int size);

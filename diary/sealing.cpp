@@ -12,7 +12,7 @@
 
 namespace sealing {
 namespace {
-void (*g_step)(const std::string&) = nullptr;
+State g_sealing;
 
 constexpr size_t kPasswordAt = 17;  // the password field of yatop.kor
 constexpr size_t kPasswordSize = 9;
@@ -34,7 +34,7 @@ void convert(const std::string& path, bool seal, Result& r) {
         return;
     }
     ++r.files;
-    if (g_step) g_step(path);
+    if (g_sealing.step) g_sealing.step(path);
 }
 
 // The user file's password field set to `password` (empty: no password).
@@ -114,7 +114,8 @@ std::vector<std::string> owned_files() {
     return out;
 }
 
-void set_step_hook(void (*hook)(const std::string&)) { g_step = hook; }
+void set_step_hook(void (*hook)(const std::string&)) { g_sealing.step = hook; }
+void reset() { g_sealing = State{}; }
 
 Result turn_on(const crypto::Secret& password, const std::function<void(const crypto::Secret&)>& show) {
     Result r;

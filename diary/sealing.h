@@ -41,4 +41,11 @@ Result resume();
 // Runs between two files, with the file just written (tests stand for a kill).
 void set_step_hook(void (*hook)(const std::string& path));
 
+// The module's state: the step hook (none at the start).
+struct State {
+    void (*step)(const std::string& path) = nullptr;
+};
+// The start values.
+void reset();
+
 }  // namespace sealing
