@@ -30,7 +30,7 @@ void qdbar1(int px1, int py1, int px2, int py2, int w, int color) {
     hsolidbarpxy(px1, py1, px1 + w, py2, color);
     hsolidbarpxy(px2 - w, py1, px2, py2, color);
     hsolidbarpxy(px1, py2 - w, px2, py2, color);
-    edges(px1, py1, px2, py2, 15, 8);
+    edges(px1, py1, px2, py2, colour::white, colour::darkgrey);
     hvline(px2 - w, py1 + w, (py2 - py1 + 1) - 2 * w, colour::white);
     hhline(px1 + w, py2 - w, (px2 - px1 + 1) - 2 * w, colour::white);
     hvline(px1 + w, py1 + w, (py2 - py1 + 1) - 2 * w, colour::darkgrey);
@@ -39,7 +39,7 @@ void qdbar1(int px1, int py1, int px2, int py2, int w, int color) {
 
 void qdbar2(int px1, int py1, int px2, int py2, int color) {
     hsolidbarpxy(px1, py1, px2, py2, color);
-    edges(px1, py1, px2, py2, 15, 8);
+    edges(px1, py1, px2, py2, colour::white, colour::darkgrey);
 }
 
 void qdbar3(int px1, int py1, int px2, int py2, int color) {
@@ -67,12 +67,12 @@ void qdbar4(int px1, int py1, int px2, int py2, int type, int color) {
 
 void qdbar5(int px1, int py1, int px2, int py2, int color) {
     hsolidbarpxy(px1, py1, px2, py2, color);
-    edges(px1, py1, px2, py2, 8, 15);
+    edges(px1, py1, px2, py2, colour::darkgrey, colour::white);
 }
 
 void qdbar6(int px1, int py1, int px2, int py2, int color) {
     hsolidbarpxy(px1, py1, px2, py2, color);
-    edges(px1, py1, px2, py2, 15, 0);
+    edges(px1, py1, px2, py2, colour::white, colour::black);
 }
 
 void box_semi_pro(int px, int py) {

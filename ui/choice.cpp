@@ -160,16 +160,16 @@ int One_select::Sandman_One(int current, const void* screen,
         return keys;
     });
     for (;;) {
-        show(c, 197, 75);
+        show(c, colour::button, colour::count_6);
         int key = read_key();
         if (screen) hputimage(px, py - 7, screen);
         if (key > 0xFF) {
             move(key, number, c);
         } else if (key == keycode::Enter) {
-            show(c, 110, 87);
+            show(c, colour::panel_shadow, colour::chooser_text);
             return c;
         } else if (key == keycode::Esc) {
-            if (b >= 0 && b < number) show(b, 110, 87);
+            if (b >= 0 && b < number) show(b, colour::panel_shadow, colour::chooser_text);
             return b;
         }
     }
