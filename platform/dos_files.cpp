@@ -92,23 +92,30 @@ int commit_temp(int fd, const std::string& temp, const std::string& target) {
     return 0;
 }
 
+// Writes all of data to fd, again after an interruption; false (errno set) when the
+// file takes no more.
+static bool write_all(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    for (size_t left = size; left > 0;) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0 && errno == EINTR) continue;
+        if (w == 0) errno = ENOSPC;
+        if (w <= 0) return false;
+        p += w;
+        left -= size_t(w);
+    }
+    return true;
+}
+
 int write_path_atomic(const std::string& target, const void* data, size_t size) {
     std::string temp;
     int fd = create_temp(dir_of(target), temp);
     if (fd < 0) return -1;
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            int e = errno;
-            discard_temp(fd, temp);
-            errno = e;
-            return -1;
-        }
-        p += w;
-        left -= size_t(w);
+    if (!write_all(fd, data, size)) {
+        int e = errno;
+        discard_temp(fd, temp);
+        errno = e;
+        return -1;
     }
     return commit_temp(fd, temp, target);
 }
@@ -183,18 +190,7 @@ bool read_path(const std::string& path, std::string& out, size_t cap) {
 int create_new_file(const std::string& path, const void* data, size_t size) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
-    const char* p = static_cast<const char*>(data);
-    bool ok = true;
-    for (size_t left = size; left > 0;) {
-        ssize_t w = ::write(fd, p, left);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            ok = false;
-            break;
-        }
-        p += w;
-        left -= size_t(w);
-    }
+    bool ok = write_all(fd, data, size);
     if (::close(fd) != 0) ok = false;
     if (ok) return 0;
     const int e = errno;
@@ -219,19 +215,7 @@ bool AtomicBatch::add(const std::string& target, const void* data, size_t size) 
     std::string temp;
     int fd = create_temp(dir_of(target), temp);
     if (fd < 0) return false;
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            ok = false;
-            break;
-        }
-        p += w;
-        left -= size_t(w);
-    }
+    bool ok = write_all(fd, data, size);
     if (::close(fd) != 0) ok = false;
     if (!ok) {
         ::unlink(temp.c_str());
