@@ -88,9 +88,11 @@ void mark_checked(const Job& job) {
     dos::write_file_atomic(checked_path(job).c_str(), line.data(), line.size());
 }
 
-// True when the archive reads through to its end: every member's data, the
-// compressed stream's check sum and the archive's end.
-bool reads_whole(const std::string& path) {
+// Reads an archive file through to its end (every member's data, the compressed
+// stream's check sum and the archive's end), giving each member's header and data
+// to `member`; false when it does not read whole.
+template <class F>
+bool read_through(const std::string& path, F member) {
     std::vector<uint8_t> bytes;
     if (!dos::read_file(path.c_str(), bytes)) return false;
     struct archive* a = archive_read_new();
@@ -101,15 +103,25 @@ bool reads_whole(const std::string& path) {
     archive_entry* e;
     int r = ARCHIVE_OK;
     while (ok && (r = archive_read_next_header(a, &e)) == ARCHIVE_OK) {
+        std::string data;
         char buf[16384];
         la_ssize_t n;
-        while ((n = archive_read_data(a, buf, sizeof buf)) > 0) {
-        }
+        while ((n = archive_read_data(a, buf, sizeof buf)) > 0) member.data(data, buf, size_t(n));
         ok = n == 0;
+        member.done(e, std::move(data));
     }
     ok = ok && r == ARCHIVE_EOF;
     archive_read_free(a);
     return ok;
+}
+
+// True when the archive reads through to its end.
+bool reads_whole(const std::string& path) {
+    struct Skip {
+        void data(std::string&, const char*, size_t) {}
+        void done(archive_entry*, std::string&&) {}
+    };
+    return read_through(path, Skip{});
 }
 
 // The diary directory as the settings file names it, read as the loader reads it:
@@ -512,29 +524,19 @@ struct Member {
 
 // Every member of an archive file; false when it does not read whole.
 bool members_of(const std::string& path, std::vector<Member>& out) {
-    std::vector<uint8_t> bytes;
-    if (!dos::read_file(path.c_str(), bytes)) return false;
-    struct archive* a = archive_read_new();
-    if (!a) return false;
-    archive_read_support_filter_gzip(a);
-    archive_read_support_format_tar(a);
-    bool ok = archive_read_open_memory(a, bytes.data(), bytes.size()) == ARCHIVE_OK;
-    archive_entry* e;
-    int r = ARCHIVE_OK;
-    while (ok && (r = archive_read_next_header(a, &e)) == ARCHIVE_OK) {
-        Member m;
-        m.name = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
-        m.type = archive_entry_filetype(e);
-        m.mtime = archive_entry_mtime(e);
-        char buf[16384];
-        la_ssize_t n;
-        while ((n = archive_read_data(a, buf, sizeof buf)) > 0) m.bytes.append(buf, size_t(n));
-        ok = n == 0;
-        out.push_back(std::move(m));
-    }
-    ok = ok && r == ARCHIVE_EOF;
-    archive_read_free(a);
-    return ok;
+    struct Keep {
+        std::vector<Member>& out;
+        void data(std::string& d, const char* p, size_t n) { d.append(p, n); }
+        void done(archive_entry* e, std::string&& d) {
+            Member m;
+            m.name = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
+            m.type = archive_entry_filetype(e);
+            m.mtime = archive_entry_mtime(e);
+            m.bytes = std::move(d);
+            out.push_back(std::move(m));
+        }
+    };
+    return read_through(path, Keep{out});
 }
 }  // namespace
 
