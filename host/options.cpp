@@ -15,6 +15,7 @@ void usage(FILE* f) {
     std::fputs(
         "Usage: marubyeol [--fullscreen] [--scale N]\n"
         "       marubyeol search|export|import|stats|calendar|anniversary ... (each with --help)\n"
+        "       marubyeol encrypt|decrypt|recover ... (each with --help)\n"
         "       marubyeol encrypt|decrypt|recover [--password-stdin] (each with --help)\n"
         "마루별 (Marubyeol), a Korean personal diary.\n"
         "\n"
