@@ -33,13 +33,21 @@ int remove() {
     return 0;
 }
 
-Unlock unlock(const crypto::Secret& password) {
-    crypto::KeyFile k;
+namespace {
+// The home's key file read into k: Ok, or why there is none to open.
+Unlock key_file_for_unlock(crypto::KeyFile& k) {
     switch (find(&k)) {
     case Found::None: return Unlock::Missing;
     case Found::Damaged: return Unlock::Damaged;
     case Found::Whole: break;
     }
+    return Unlock::Ok;
+}
+}  // namespace
+
+Unlock unlock(const crypto::Secret& password) {
+    crypto::KeyFile k;
+    if (Unlock r = key_file_for_unlock(k); r != Unlock::Ok) return r;
     crypto::Secret key;
     bool no_memory = false;
     if (!crypto::unlock(k, password, key, &no_memory)) return no_memory ? Unlock::NoMemory : Unlock::Wrong;
@@ -49,11 +57,7 @@ Unlock unlock(const crypto::Secret& password) {
 
 Unlock unlock_recovery(const std::string& typed) {
     crypto::KeyFile k;
-    switch (find(&k)) {
-    case Found::None: return Unlock::Missing;
-    case Found::Damaged: return Unlock::Damaged;
-    case Found::Whole: break;
-    }
+    if (Unlock r = key_file_for_unlock(k); r != Unlock::Ok) return r;
     crypto::Secret key;
     if (!crypto::unlock_recovery(k, typed, key)) return Unlock::Wrong;
     crypto::hold(std::move(key), k.state);
